@@ -1,0 +1,421 @@
+#include "runtime.h"
+
+#include "method_cache.h"
+
+#include <algorithm>
+#include <shared_mutex>
+
+namespace objc {
+
+const char* archName(Arch a) {
+    switch (a) {
+    case Arch::armv7: return "armv7";
+    case Arch::armv7s: return "armv7s";
+    case Arch::arm64: return "arm64";
+    }
+    return "?";
+}
+
+// ---- selectors -------------------------------------------------------------------------------
+namespace {
+struct SelectorTable {
+    std::shared_mutex mutex;
+    std::unordered_map<std::string_view, std::unique_ptr<Selector>> table;
+};
+SelectorTable& selectors() {
+    static auto* t = new SelectorTable; // lives as long as the program; selectors are immortal
+    return *t;
+}
+} // namespace
+
+SEL sel_registerName(std::string_view name) {
+    auto& t = selectors();
+    {
+        std::shared_lock lock(t.mutex);
+        if (auto it = t.table.find(name); it != t.table.end()) return it->second.get();
+    }
+    std::unique_lock lock(t.mutex);
+    if (auto it = t.table.find(name); it != t.table.end()) return it->second.get();
+    auto sel = std::make_unique<Selector>(Selector{std::string(name)});
+    SEL s = sel.get();
+    t.table.emplace(std::string_view(sel->name), std::move(sel));
+    return s;
+}
+
+const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selector>"; }
+
+unsigned sel_argumentCount(SEL sel) {
+    return sel ? static_cast<unsigned>(std::count(sel->name.begin(), sel->name.end(), ':')) : 0;
+}
+
+// ---- type strings ----------------------------------------------------------------------------
+std::string normalizeTypes(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c >= '0' && c <= '9') continue;                               // frame offsets
+        if (c == 'r' || c == 'n' || c == 'N' || c == 'o' || c == 'O' || c == 'R' || c == 'V') continue;
+        if (c == '"') {                                                     // class name of an object
+            auto end = raw.find('"', i + 1);
+            i = end == std::string_view::npos ? raw.size() : end;
+            continue;
+        }
+        if (c == '?' && !out.empty() && out.back() == '@') continue;        // block: an object
+        out += c;
+    }
+    return out;
+}
+
+Types internTypes(std::string_view raw) {
+    static std::mutex mutex;
+    static auto* table = new std::unordered_map<std::string, std::unique_ptr<std::string>>;
+    std::string norm = normalizeTypes(raw);
+    std::lock_guard lock(mutex);
+    auto& slot = (*table)[norm];
+    if (!slot) slot = std::make_unique<std::string>(norm);
+    return slot.get();
+}
+
+// ---- the runtime -----------------------------------------------------------------------------
+namespace {
+thread_local Runtime* tlsCurrent = nullptr;
+
+MethodRecord& noMethodRecord() {
+    static MethodRecord m{nullptr, nullptr, {nullptr}, nullptr};
+    return m;
+}
+
+void collectSubclasses(Class cls, std::vector<Class>& out) {
+    out.push_back(cls);
+    for (Class sub : cls->subclasses) collectSubclasses(sub, out);
+}
+} // namespace
+
+Method Runtime::noMethod() { return &noMethodRecord(); }
+
+Runtime::Runtime(Arch arch) : arch_(arch), empty_(MethodCache::make(1)) {
+    auto fwd = std::make_unique<ImpRecord>();
+    fwd->kind = ImpRecord::Kind::Forward;
+    fwd->description = "forwarding";
+    forward_ = fwd.get();
+    imps_.push_back(std::move(fwd));
+    void installRootClass(Runtime & rt);
+    installRootClass(*this);
+}
+
+Runtime::~Runtime() {
+    if (tlsCurrent == this) tlsCurrent = nullptr;
+    for (auto& cls : owned_) {
+        MethodCache* c = cls->cache.load();
+        if (c && c != empty_) delete c;
+    }
+    for (auto* c : retired_) delete c;
+    delete empty_;
+}
+
+Runtime* Runtime::current() { return tlsCurrent; }
+
+Runtime& Runtime::require() {
+    if (!tlsCurrent) throw Crash("no runtime is current on this thread");
+    return *tlsCurrent;
+}
+
+RuntimeScope::RuntimeScope(Runtime* rt) : previous_(tlsCurrent) { tlsCurrent = rt; }
+RuntimeScope::~RuntimeScope() { tlsCurrent = previous_; }
+
+Class Runtime::getClass(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    auto it = classes_.find(std::string(name));
+    return it == classes_.end() ? nullptr : it->second;
+}
+
+std::vector<Class> Runtime::allClasses() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Class> out;
+    for (auto& [name, cls] : classes_) out.push_back(cls);
+    std::sort(out.begin(), out.end(), [](Class a, Class b) { return a->name < b->name; });
+    return out;
+}
+
+IMP Runtime::adopt(std::unique_ptr<ImpRecord> imp) {
+    std::lock_guard lock(mutex_);
+    IMP p = imp.get();
+    imps_.push_back(std::move(imp));
+    return p;
+}
+
+IMP Runtime::superForwarder(Class cls) {
+    std::lock_guard lock(mutex_);
+    auto& slot = superForwarders_[cls];
+    if (!slot) {
+        auto rec = std::make_unique<ImpRecord>();
+        rec->kind = ImpRecord::Kind::SuperForward;
+        rec->forwardClass = cls;
+        rec->description = "implementation of " + (cls ? cls->name : std::string("nil"));
+        slot = rec.get();
+        imps_.push_back(std::move(rec));
+    }
+    return slot;
+}
+
+Class Runtime::createClassPair(Class superclass, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (classes_.count(std::string(name))) return nullptr;
+    for (auto& c : owned_)
+        if (!c->registered && !c->isMeta && c->name == name) return nullptr;
+    auto cls = std::make_unique<ClassRecord>();
+    auto meta = std::make_unique<ClassRecord>();
+    cls->refCount.store(1L << 40);
+    meta->refCount.store(1L << 40);
+    cls->name = meta->name = std::string(name);
+    cls->runtime = meta->runtime = this;
+    meta->isMeta = true;
+    cls->superclass = superclass;
+    if (superclass) {
+        meta->superclass = superclass->isa;
+        cls->factory = superclass->factory;
+        cls->instanceSize = superclass->instanceSize;
+    } else {
+        meta->superclass = cls.get(); // the root metaclass inherits from the root class
+    }
+    cls->isa = meta.get();
+    // The root metaclass is its own metaclass's target; every metaclass's isa is the root's.
+    Class rootMeta = meta.get();
+    for (Class s = superclass; s; s = s->superclass) rootMeta = s->isa;
+    meta->isa = rootMeta;
+    cls->cache.store(empty_);
+    meta->cache.store(empty_);
+    Class result = cls.get();
+    owned_.push_back(std::move(cls));
+    owned_.push_back(std::move(meta));
+    return result;
+}
+
+void Runtime::registerClass(Class cls) {
+    std::lock_guard lock(mutex_);
+    if (!cls || cls->registered) return;
+    cls->registered = cls->isa->registered = true;
+    classes_[cls->name] = cls;
+    if (cls->superclass) {
+        cls->superclass->subclasses.push_back(cls);
+        cls->superclass->isa->subclasses.push_back(cls->isa);
+    } else {
+        cls->subclasses.push_back(cls->isa); // root metaclass descends from the root class
+    }
+}
+
+void Runtime::retireCache(MethodCache* c) {
+    if (c && c != empty_) retired_.push_back(c);
+}
+
+void Runtime::flushCaches(Class cls) {
+    std::vector<Class> all;
+    collectSubclasses(cls, all);
+    for (Class c : all) retireCache(c->cache.exchange(empty_, std::memory_order_acq_rel));
+}
+
+// ---- look-up -----------------------------------------------------------------------------
+namespace {
+Method findUncached(Class cls, SEL sel) {
+    for (Class c = cls; c; c = c->superclass) {
+        auto it = c->methods.find(sel);
+        if (it != c->methods.end()) return it->second.get();
+    }
+    return Runtime::noMethod();
+}
+} // namespace
+
+Method objc_lookUpMethod(Class cls, SEL sel) {
+    if (!cls) return Runtime::noMethod();
+    MethodCache* cache = cls->cache.load(std::memory_order_acquire);
+    if (Method m = cache->find(sel)) [[likely]]
+        return m;
+    Runtime& rt = *cls->runtime;
+    std::lock_guard lock(rt.mutex());
+    Method m = findUncached(cls, sel);
+    // Fill the table that is current now; look-up and fill happen under the same lock as
+    // every change, so a flush can never be overtaken by a stale fill.
+    MethodCache* c = cls->cache.load(std::memory_order_relaxed);
+    if (c == rt.emptyCache() || (c->occupied + 1) * 4 > (c->mask + 1) * 3) {
+        std::uint32_t cap = c == rt.emptyCache() ? 8 : (c->mask + 1) * 2;
+        MethodCache* bigger = MethodCache::make(cap);
+        if (c != rt.emptyCache())
+            for (std::uint32_t i = 0; i <= c->mask; ++i)
+                if (SEL s = c->buckets[i].selector.load(std::memory_order_relaxed))
+                    bigger->insert(s, c->buckets[i].method.load(std::memory_order_relaxed));
+        bigger->insert(sel, m);
+        cls->cache.store(bigger, std::memory_order_release);
+        rt.retireCache(c);
+    } else {
+        c->insert(sel, m);
+    }
+    return m;
+}
+
+// ---- the platform's functions ----------------------------------------------------------------
+Class objc_getClass(const char* name) {
+    Runtime* rt = Runtime::current();
+    return rt && name ? rt->getClass(name) : nullptr;
+}
+
+Class objc_getMetaClass(const char* name) {
+    Class c = objc_getClass(name);
+    return c ? c->isa : nullptr;
+}
+
+Class object_getClass(id obj) { return obj ? obj->isa : nullptr; }
+const char* object_getClassName(id obj) { return obj ? obj->isa->name.c_str() : "nil"; }
+Class class_getSuperclass(Class cls) { return cls ? cls->superclass : nullptr; }
+const char* class_getName(Class cls) { return cls ? cls->name.c_str() : "nil"; }
+BOOL class_isMetaClass(Class cls) { return cls && cls->isMeta; }
+
+BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
+    if (!cls || !sel || !imp) return NO;
+    Runtime& rt = *cls->runtime;
+    std::lock_guard lock(rt.mutex());
+    if (cls->methods.count(sel)) return NO;
+    auto m = std::make_unique<MethodRecord>();
+    m->selector = sel;
+    m->types = internTypes(types ? types : "");
+    m->imp.store(imp, std::memory_order_relaxed);
+    m->owner = cls;
+    cls->methods.emplace(sel, std::move(m));
+    rt.flushCaches(cls);
+    return YES;
+}
+
+IMP class_replaceMethod(Class cls, SEL sel, IMP imp, const char* types) {
+    if (!cls || !sel || !imp) return nullptr;
+    std::lock_guard lock(cls->runtime->mutex());
+    auto it = cls->methods.find(sel);
+    if (it != cls->methods.end()) return method_setImplementation(it->second.get(), imp);
+    class_addMethod(cls, sel, imp, types);
+    return nullptr;
+}
+
+Method class_getInstanceMethod(Class cls, SEL sel) {
+    if (!cls || !sel) return nullptr;
+    std::lock_guard lock(cls->runtime->mutex());
+    Method m = findUncached(cls, sel);
+    return m == Runtime::noMethod() ? nullptr : m;
+}
+
+Method class_getClassMethod(Class cls, SEL sel) { return cls ? class_getInstanceMethod(cls->isa, sel) : nullptr; }
+
+IMP class_getMethodImplementation(Class cls, SEL sel) {
+    if (!cls || !sel) return nullptr;
+    Method m = objc_lookUpMethod(cls, sel);
+    if (m == Runtime::noMethod()) return cls->runtime->forwardingImp();
+    return m->imp.load(std::memory_order_acquire);
+}
+
+BOOL class_respondsToSelector(Class cls, SEL sel) {
+    return cls && sel && objc_lookUpMethod(cls, sel) != Runtime::noMethod();
+}
+
+const char* method_getTypeEncoding(Method m) { return m ? m->types->c_str() : nullptr; }
+SEL method_getName(Method m) { return m ? m->selector : nullptr; }
+IMP method_getImplementation(Method m) { return m ? m->imp.load(std::memory_order_acquire) : nullptr; }
+
+IMP method_setImplementation(Method m, IMP imp) {
+    if (!m || !imp) return nullptr;
+    // Caches hold methods, not implementations: a new implementation is seen by the next
+    // send with no flush, whatever the number of classes.
+    return m->imp.exchange(imp, std::memory_order_acq_rel);
+}
+
+Ivar class_getInstanceVariable(Class cls, const char* name) {
+    if (!cls || !name) return nullptr;
+    std::lock_guard lock(cls->runtime->mutex());
+    for (Class c = cls; c; c = c->superclass)
+        for (auto& iv : c->ivars)
+            if (iv->name == name) return iv.get();
+    return nullptr;
+}
+
+std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar ? ivar->offset : 0; }
+const char* ivar_getName(Ivar ivar) { return ivar ? ivar->name.c_str() : nullptr; }
+const char* ivar_getTypeEncoding(Ivar ivar) { return ivar ? ivar->type->c_str() : nullptr; }
+
+Class objc_allocateClassPair(Class superclass, const char* name, std::size_t) {
+    if (!name) return nullptr;
+    Runtime* rt = superclass ? superclass->runtime : Runtime::current();
+    if (!rt) return nullptr;
+    return rt->createClassPair(superclass, name);
+}
+
+BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char log2Alignment, const char* types,
+                   IvarOwnership ownership) {
+    if (!cls || cls->registered || cls->isMeta || !name || !types) return NO;
+    std::lock_guard lock(cls->runtime->mutex());
+    for (Class c = cls; c; c = c->superclass)
+        for (auto& iv : c->ivars)
+            if (iv->name == name) return NO;
+    std::size_t align = std::size_t{1} << std::max<unsigned char>(log2Alignment, 3);
+    std::size_t offset = (cls->instanceSize + align - 1) & ~(align - 1);
+    auto iv = std::make_unique<IvarRecord>();
+    iv->name = name;
+    iv->type = internTypes(types);
+    bool isObject = !iv->type->empty() && (*iv->type)[0] == '@';
+    iv->ownership = isObject ? ownership : IvarOwnership::Scalar;
+    iv->size = isObject ? sizeof(void*) : std::max<std::size_t>(size, 1);
+    iv->offset = static_cast<std::ptrdiff_t>(offset);
+    iv->owner = cls;
+    cls->instanceSize = offset + ((iv->size + 7) & ~std::size_t{7});
+    cls->ivars.push_back(std::move(iv));
+    return YES;
+}
+
+void objc_registerClassPair(Class cls) {
+    if (cls) cls->runtime->registerClass(cls);
+}
+
+void class_setNativeFactory(Class cls, NativeFactory factory) {
+    if (cls) cls->factory = factory;
+}
+
+BOOL object_isKindOfClass(id obj, Class cls) {
+    for (Class c = object_getClass(obj); c; c = c->superclass)
+        if (c == cls) return YES;
+    return NO;
+}
+
+BOOL objc_responds(id receiver, SEL sel) { return receiver && class_respondsToSelector(receiver->isa, sel); }
+
+[[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel) {
+    bool isClass = receiver && receiver->isa && receiver->isa->isMeta;
+    throw Crash(std::string(isClass ? "+[" : "-[") + object_getClassName(receiver) + " " + sel_getName(sel) +
+                "]: unrecognized selector sent to " + (isClass ? "class" : "instance"));
+}
+
+[[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why) {
+    std::string msg = std::string("-[") + object_getClassName(receiver) + " " + sel_getName(sel) + "]: " +
+                      std::string(why);
+    if (expected) msg += " (method type \"" + *expected + "\")";
+    throw Crash(msg);
+}
+
+Ref<Object> objc_perform(id receiver, SEL sel, id arg1, id arg2, int argCount) {
+    if (!receiver) return nullptr;
+    Method m = objc_lookUpMethod(receiver->isa, sel);
+    if (m == Runtime::noMethod()) objc_unrecognizedSelector(receiver, sel);
+    int n = argCount >= 0 ? argCount : static_cast<int>(sel_argumentCount(sel));
+    const std::string& t = *m->types;
+    bool returnsObject = !t.empty() && t[0] == '@';
+    bool returnsVoid = !t.empty() && t[0] == 'v';
+    if (!returnsObject && !returnsVoid)
+        objc_signatureMismatch(receiver, sel, m->types, "performed selector must return an object or nothing");
+    auto call = [&](auto... args) -> Ref<Object> {
+        if (returnsObject) return objc_dispatch<Ref<Object>>(m, receiver, sel, args...);
+        objc_dispatch<void>(m, receiver, sel, args...);
+        return nullptr;
+    };
+    switch (n) {
+    case 0: return call();
+    case 1: return call(arg1);
+    default: return call(arg1, arg2);
+    }
+}
+
+} // namespace objc
