@@ -1,13 +1,24 @@
-# The stand-in platform as one shared library. Each framework is a folder; every .cpp in
-# the listed folders is part of the library (the pure cores above are static libraries).
+# The stand-in platform as one shared library. Each framework folder is an object library
+# of its own (so a framework can be compiled alone: `--target brimolt_fw_<folder>`), and
+# every .cpp in it is part of the platform library. The pure cores above are static
+# libraries linked in.
 set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate foundation corefoundation dispatch device uikit
     mediaplayer messageui preferences mobilecoreservices)
-set(platform_sources "")
+set(platform_objects "")
 foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})
   file(GLOB fw_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${fw}/*.cpp)
-  list(APPEND platform_sources ${fw_sources})
+  if(fw_sources)
+    add_library(brimolt_fw_${fw} OBJECT ${fw_sources})
+    target_include_directories(brimolt_fw_${fw} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(core brimolt_plist brimolt_image)
+      if(TARGET ${core})
+        target_link_libraries(brimolt_fw_${fw} PRIVATE ${core})
+      endif()
+    endforeach()
+    list(APPEND platform_objects $<TARGET_OBJECTS:brimolt_fw_${fw}>)
+  endif()
 endforeach()
-add_library(brimolt_platform SHARED ${platform_sources})
+add_library(brimolt_platform SHARED ${platform_objects})
 target_include_directories(brimolt_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brimolt_platform PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 foreach(core brimolt_plist brimolt_image)
