@@ -115,7 +115,7 @@ bool writePng(PngWriter& w, const RgbaPixels& pixels) {
     png_set_IHDR(w.png, w.info, pixels.width(), pixels.height(), 8,
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(w.png, 9);
+    png_set_compression_level(w.png, 6);
     png_write_info(w.png, w.info);
     if (opaque) {
         png_set_filler(w.png, 0, PNG_FILLER_AFTER); // drops the alpha byte of each input pixel

@@ -1,0 +1,30 @@
+#include "SuiteResources.h"
+
+#include "ActivityIcon.h"
+#include "SuiteWallpapers.h"
+
+#include "image/JpegCodec.h"
+#include "image/PngCodec.h"
+
+namespace brimolt::resources {
+
+namespace {
+
+constexpr std::uint32_t kPhoneWidth = 640;
+constexpr std::uint32_t kPhoneHeight = 1136;
+constexpr int kJpegQuality = 88;
+
+} // namespace
+
+std::vector<PaintedFile> paintSuiteResources() {
+    return {
+        {"Wallpapers/Aurora.png", image::encodePng(paintAurora(kPhoneWidth, kPhoneHeight))},
+        {"Wallpapers/Dunes.jpg", image::encodeJpeg(paintDunes(kPhoneWidth, kPhoneHeight), kJpegQuality)},
+        {"Wallpapers/Lagoon.png", image::encodePng(paintLagoon(kPhoneWidth, kPhoneHeight))},
+        {"Wallpapers/Ember.jpg", image::encodeJpeg(paintEmber(kPhoneWidth, kPhoneHeight), kJpegQuality)},
+        {"WALPActivityiPhone.png", image::encodePng(paintWallpaperActivityIcon(60))},
+        {"WALPActivityIpad.png", image::encodePng(paintWallpaperActivityIcon(76))},
+    };
+}
+
+} // namespace brimolt::resources
