@@ -7,9 +7,11 @@ namespace objc {
 
 ClassBuilder::ClassBuilder(Runtime& rt, const char* name, const char* superclassName) : rt_(rt) {
     Class super = superclassName ? rt.getClass(superclassName) : nullptr;
-    if (superclassName && !super) throw Crash(std::string("superclass ") + superclassName + " of " + name + " is not defined");
+    if (superclassName && !super)
+        throw Crash(std::string("superclass ") + superclassName + " of " + name + " is not defined");
     cls_ = rt.createClassPair(super, name);
-    if (!cls_) throw Crash(std::string("class ") + name + " is defined twice");
+    if (!cls_)
+        throw Crash(std::string("class ") + name + " is defined twice");
 }
 
 ClassBuilder::ClassBuilder(Runtime& rt, Class existing) : rt_(rt), cls_(existing) {}
@@ -43,8 +45,9 @@ void registerFramework(FrameworkInstaller f) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     r.installers.push_back(f);
-    std::stable_sort(r.installers.begin(), r.installers.end(),
-                     [](const FrameworkInstaller& a, const FrameworkInstaller& b) { return a.rank < b.rank; });
+    std::stable_sort(
+        r.installers.begin(), r.installers.end(),
+        [](const FrameworkInstaller& a, const FrameworkInstaller& b) { return a.rank < b.rank; });
 }
 
 void installFrameworks(Runtime& rt) {
@@ -55,7 +58,8 @@ void installFrameworks(Runtime& rt) {
         list = r.installers;
     }
     RuntimeScope scope(&rt);
-    for (auto& f : list) f.install(rt);
+    for (auto& f : list)
+        f.install(rt);
 }
 
 } // namespace objc

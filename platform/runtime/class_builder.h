@@ -12,36 +12,37 @@
 // given explicitly.
 #include "runtime.h"
 
+#pragma GCC visibility push(default)
+
 namespace objc {
 
 class ClassBuilder {
-public:
+  public:
     ClassBuilder(Runtime& rt, const char* name, const char* superclassName);
     // Adds methods to an existing class (categories).
     ClassBuilder(Runtime& rt, Class existing);
 
-    template <class Native>
-    ClassBuilder& native() {
+    template <class Native> ClassBuilder& native() {
         class_setNativeFactory(cls_, [] { return static_cast<Object*>(new Native); });
         return *this;
     }
     ClassBuilder& ivar(const char* name, const char* types = "@", IvarOwnership own = IvarOwnership::Strong,
                        std::size_t size = sizeof(void*));
 
-    template <class F>
-    ClassBuilder& method(const char* sel, F f, const char* types = nullptr) {
-        add(cls_, sel, imp_make(std::move(f), &rt_), types ? std::string(types) : imp_typesFor<F>(rt_.is64()));
+    template <class F> ClassBuilder& method(const char* sel, F f, const char* types = nullptr) {
+        add(cls_, sel, imp_make(std::move(f), &rt_),
+            types ? std::string(types) : imp_typesFor<F>(rt_.is64()));
         return *this;
     }
-    template <class F>
-    ClassBuilder& classMethod(const char* sel, F f, const char* types = nullptr) {
-        add(cls_->isa, sel, imp_make(std::move(f), &rt_), types ? std::string(types) : imp_typesFor<F>(rt_.is64()));
+    template <class F> ClassBuilder& classMethod(const char* sel, F f, const char* types = nullptr) {
+        add(cls_->isa, sel, imp_make(std::move(f), &rt_),
+            types ? std::string(types) : imp_typesFor<F>(rt_.is64()));
         return *this;
     }
     Class build();
     Class cls() const { return cls_; }
 
-private:
+  private:
     void add(Class target, const char* sel, IMP imp, const std::string& types);
     Runtime& rt_;
     Class cls_;
@@ -60,8 +61,10 @@ void installFrameworks(Runtime& rt);
 #define BRIMOLT_FRAMEWORK_CONCAT2(a, b) a##b
 #define BRIMOLT_FRAMEWORK_CONCAT(a, b) BRIMOLT_FRAMEWORK_CONCAT2(a, b)
 // Registers a framework installer from a .cpp file of the platform library.
-#define BRIMOLT_FRAMEWORK(name, rank, fn)                                                                   \
-    static const bool BRIMOLT_FRAMEWORK_CONCAT(brimoltFramework_, __LINE__) =                               \
+#define BRIMOLT_FRAMEWORK(name, rank, fn)                                                                    \
+    static const bool BRIMOLT_FRAMEWORK_CONCAT(brimoltFramework_, __LINE__) =                                \
         (::objc::registerFramework({name, rank, fn}), true)
 
 } // namespace objc
+
+#pragma GCC visibility pop

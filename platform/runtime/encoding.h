@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+
+#pragma GCC visibility push(default)
 
 namespace objc {
 
@@ -19,13 +22,9 @@ using Types = const std::string*;
 Types internTypes(std::string_view raw);
 std::string normalizeTypes(std::string_view raw);
 
-template <class T>
-struct Encoding {
-    static_assert(sizeof(T) == 0, "type has no encoding in this runtime");
-};
+template <class T> struct Encoding { static_assert(sizeof(T) == 0, "type has no encoding in this runtime"); };
 
-template <const char* A32, const char* A64>
-struct EncodingPair {
+template <const char* A32, const char* A64> struct EncodingPair {
     static constexpr std::string_view e32{A32}, e64{A64};
 };
 
@@ -59,35 +58,18 @@ template <> struct Encoding<NSRange> : EncodingPair<enc::rg32, enc::rg64> {};
 
 // The canonical C++ type a value is passed as in a message: any object pointer or strong
 // reference travels as a plain `id`, floats as CGFloat.
-template <class T, class = void>
-struct Canonical {
-    using type = T;
-};
+template <class T, class = void> struct Canonical { using type = T; };
 template <class T>
 struct Canonical<T*, std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<T, ClassRecord>>> {
     using type = Object*;
 };
-template <class T>
-struct Canonical<Ref<T>> {
-    using type = Object*;
-};
-template <>
-struct Canonical<std::nullptr_t> {
-    using type = Object*;
-};
-template <>
-struct Canonical<float> {
-    using type = double;
-};
-template <>
-struct Canonical<char*> {
-    using type = const char*;
-};
-template <class T>
-using canonical_t = typename Canonical<std::remove_cvref_t<T>>::type;
+template <class T> struct Canonical<Ref<T>> { using type = Object*; };
+template <> struct Canonical<std::nullptr_t> { using type = Object*; };
+template <> struct Canonical<float> { using type = double; };
+template <> struct Canonical<char*> { using type = const char*; };
+template <class T> using canonical_t = typename Canonical<std::remove_cvref_t<T>>::type;
 
-template <class T>
-inline canonical_t<T> canonicalize(T&& v) {
+template <class T> inline canonical_t<T> canonicalize(T&& v) {
     using C = canonical_t<T>;
     if constexpr (std::is_same_v<C, Object*> && !std::is_same_v<std::remove_cvref_t<T>, std::nullptr_t>)
         return static_cast<Object*>(v);
@@ -98,32 +80,34 @@ inline canonical_t<T> canonicalize(T&& v) {
 }
 
 // The canonical result type: objects come back as strong references.
-template <class R>
-struct CanonicalResult {
-    using type = R;
-};
-template <class T>
-struct CanonicalResult<Ref<T>> {
-    using type = Ref<Object>;
-};
-template <class T>
-struct CanonicalResult<T*> {
+template <class R> struct CanonicalResult { using type = R; };
+template <class T> struct CanonicalResult<Ref<T>> { using type = Ref<Object>; };
+template <class T> struct CanonicalResult<T*> {
     static_assert(!std::is_base_of_v<Object, T> || std::is_same_v<T, ClassRecord>,
                   "objects are returned as Ref<>");
     using type = T*;
 };
 
+// The identity of an exact C++ signature `R (A...)`. Its address is what the hot paths
+// compare; the C++ type it names settles the question when two addresses differ (a module
+// linked on its own may carry a copy of its own).
+struct SignatureTag {
+    const std::type_info* type;
+};
+// Whether two tags name the same C++ signature.
+bool signature_same(const void* tagA, const void* tagB);
+
 // A C++ signature's identity and its type strings for both word sizes.
 struct Signature {
-    const void* tag;  // identity of the exact C++ signature
+    const void* tag; // a SignatureTag
     Types types32;
     Types types64;
     Types typesFor(bool is64) const { return is64 ? types64 : types32; }
 };
 
-template <class R, class... A>
-struct SignatureOf {
-    static inline const char tag = 0;
+template <class R, class... A> struct SignatureOf {
+    // Constant-initialised: reading it costs no guard.
+    static constexpr SignatureTag tag{&typeid(R(*)(A...))};
     static const Signature& get() {
         static const Signature sig{&tag, internTypes(build(false)), internTypes(build(true))};
         return sig;
@@ -138,3 +122,5 @@ struct SignatureOf {
 };
 
 } // namespace objc
+
+#pragma GCC visibility pop

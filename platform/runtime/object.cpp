@@ -13,24 +13,38 @@ constexpr long kDeallocating = std::numeric_limits<long>::min() / 2;
 constexpr long kImmortal = 1L << 40;
 } // namespace
 
-Object::~Object() = default;
+// Objects freed by object_dispose have handed their weak control block back already; what
+// else is deleted (classes, when their runtime goes) hands it back here.
+Object::~Object() {
+    if (WeakControl* c = weakControl.exchange(nullptr)) {
+        {
+            std::lock_guard lock(c->mutex);
+            c->object = nullptr;
+        }
+        objc_weakControlRelease(c);
+    }
+}
 
 Object* objc_retain(Object* obj) {
-    if (obj) obj->refCount.fetch_add(1, std::memory_order_relaxed);
+    if (obj)
+        obj->refCount.fetch_add(1, std::memory_order_relaxed);
     return obj;
 }
 
 bool objc_tryRetain(Object* obj) {
     long n = obj->refCount.load(std::memory_order_relaxed);
     while (n > 0)
-        if (obj->refCount.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) return true;
+        if (obj->refCount.compare_exchange_weak(n, n + 1, std::memory_order_relaxed))
+            return true;
     return false;
 }
 
 void objc_release(Object* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     long before = obj->refCount.fetch_sub(1, std::memory_order_acq_rel);
-    if (before != 1) return;
+    if (before != 1)
+        return;
     if (obj->isa && obj->isa->isMeta) { // classes are never freed
         obj->refCount.store(kImmortal);
         return;
@@ -40,28 +54,34 @@ void objc_release(Object* obj) {
         std::lock_guard lock(c->mutex);
         c->object = nullptr;
     }
-    if (obj->isa) send<void>(obj, OBJC_SEL("dealloc"));
-    else delete obj;
+    if (obj->isa)
+        send<void>(obj, OBJC_SEL("dealloc"));
+    else
+        delete obj;
 }
 
 WeakControl* objc_weakControl(Object* obj) {
     WeakControl* c = obj->weakControl.load(std::memory_order_acquire);
     if (!c) {
         auto* fresh = new WeakControl{{}, obj, {1}}; // one reference held by the object
-        if (obj->weakControl.compare_exchange_strong(c, fresh, std::memory_order_acq_rel)) c = fresh;
-        else delete fresh;
+        if (obj->weakControl.compare_exchange_strong(c, fresh, std::memory_order_acq_rel))
+            c = fresh;
+        else
+            delete fresh;
     }
     c->refs.fetch_add(1, std::memory_order_relaxed);
     return c;
 }
 
 void objc_weakControlRelease(WeakControl* c) {
-    if (c && c->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete c;
+    if (c && c->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete c;
 }
 
 Object* objc_weakLoadRetained(WeakControl* c) {
     std::lock_guard lock(c->mutex);
-    if (c->object && objc_tryRetain(c->object)) return c->object;
+    if (c->object && objc_tryRetain(c->object))
+        return c->object;
     return nullptr;
 }
 
@@ -71,19 +91,22 @@ void object_dispose(Object* obj) {
         for (Class c = cls; c; c = c->superclass)
             for (auto& iv : c->ivars) {
                 auto* cell = reinterpret_cast<void**>(obj->ivarStorage + iv->offset);
-                if (iv->ownership == IvarOwnership::Strong) objc_release(static_cast<Object*>(*cell));
+                if (iv->ownership == IvarOwnership::Strong)
+                    objc_release(static_cast<Object*>(*cell));
                 else if (iv->ownership == IvarOwnership::Weak)
                     objc_weakControlRelease(static_cast<WeakControl*>(*cell));
             }
         delete[] obj->ivarStorage;
         obj->ivarStorage = nullptr;
     }
-    if (WeakControl* c = obj->weakControl.exchange(nullptr)) objc_weakControlRelease(c);
+    if (WeakControl* c = obj->weakControl.exchange(nullptr))
+        objc_weakControlRelease(c);
     delete obj;
 }
 
 Ref<Object> class_createInstance(Class cls) {
-    if (!cls || cls->isMeta) return nullptr;
+    if (!cls || cls->isMeta)
+        return nullptr;
     Object* obj = cls->factory ? cls->factory() : new Object;
     obj->isa = cls;
     if (cls->instanceSize) {
@@ -93,23 +116,29 @@ Ref<Object> class_createInstance(Class cls) {
     return Ref<Object>::adopt(obj);
 }
 
-std::byte* object_getIvarStorage(id obj) { return obj ? obj->ivarStorage : nullptr; }
+std::byte* object_getIvarStorage(id obj) {
+    return obj ? obj->ivarStorage : nullptr;
+}
 
 Ref<Object> object_getIvar(id obj, Ivar ivar) {
-    if (!obj || !ivar || !obj->ivarStorage) return nullptr;
+    if (!obj || !ivar || !obj->ivarStorage)
+        return nullptr;
     auto* cell = reinterpret_cast<void**>(obj->ivarStorage + ivar->offset);
     switch (ivar->ownership) {
     case IvarOwnership::Strong:
-    case IvarOwnership::Unretained: return Ref<Object>(static_cast<Object*>(*cell));
+    case IvarOwnership::Unretained:
+        return Ref<Object>(static_cast<Object*>(*cell));
     case IvarOwnership::Weak:
         return *cell ? Ref<Object>::adopt(objc_weakLoadRetained(static_cast<WeakControl*>(*cell))) : nullptr;
-    case IvarOwnership::Scalar: return nullptr;
+    case IvarOwnership::Scalar:
+        return nullptr;
     }
     return nullptr;
 }
 
 void object_setIvar(id obj, Ivar ivar, id value) {
-    if (!obj || !ivar || !obj->ivarStorage) return;
+    if (!obj || !ivar || !obj->ivarStorage)
+        return;
     auto* cell = reinterpret_cast<void**>(obj->ivarStorage + ivar->offset);
     switch (ivar->ownership) {
     case IvarOwnership::Strong: {
@@ -117,13 +146,16 @@ void object_setIvar(id obj, Ivar ivar, id value) {
         objc_release(static_cast<Object*>(std::exchange(*cell, value)));
         break;
     }
-    case IvarOwnership::Unretained: *cell = value; break;
+    case IvarOwnership::Unretained:
+        *cell = value;
+        break;
     case IvarOwnership::Weak: {
         WeakControl* fresh = value ? objc_weakControl(value) : nullptr;
         objc_weakControlRelease(static_cast<WeakControl*>(std::exchange(*cell, fresh)));
         break;
     }
-    case IvarOwnership::Scalar: break;
+    case IvarOwnership::Scalar:
+        break;
     }
 }
 

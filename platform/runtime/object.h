@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#pragma GCC visibility push(default)
+
 namespace objc {
 
 class ClassRecord;
@@ -19,7 +21,7 @@ struct WeakControl;
 // own data; the runtime-visible layout is the class's instance variables, which live in
 // `ivarStorage` at the offsets the class gives them.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -37,19 +39,24 @@ void objc_release(Object* obj);
 bool objc_tryRetain(Object* obj);
 
 // A counted ("strong") reference.
-template <class T = Object>
-class Ref {
-public:
+template <class T = Object> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : p_(p) { if (p_) objc_retain(p_); }
+    Ref(T* p) : p_(p) {
+        if (p_)
+            objc_retain(p_);
+    }
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.release())) {}
-    ~Ref() { if (p_) objc_release(p_); }
+    ~Ref() {
+        if (p_)
+            objc_release(p_);
+    }
 
     Ref& operator=(Ref o) noexcept {
         std::swap(p_, o.p_);
@@ -70,7 +77,7 @@ public:
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -85,17 +92,20 @@ WeakControl* objc_weakControl(Object* obj); // +1 on the control block
 void objc_weakControlRelease(WeakControl* c);
 Object* objc_weakLoadRetained(WeakControl* c); // +1 on the object, or nullptr
 
-template <class T = Object>
-class Weak {
-public:
+template <class T = Object> class Weak {
+  public:
     Weak() = default;
     Weak(T* p) { assign(p); }
-    Weak(const Weak& o) : c_(o.c_) { if (c_) c_->refs.fetch_add(1, std::memory_order_relaxed); }
+    Weak(const Weak& o) : c_(o.c_) {
+        if (c_)
+            c_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
     Weak& operator=(const Weak& o) {
         if (this != &o) {
             reset();
             c_ = o.c_;
-            if (c_) c_->refs.fetch_add(1, std::memory_order_relaxed);
+            if (c_)
+                c_->refs.fetch_add(1, std::memory_order_relaxed);
         }
         return *this;
     }
@@ -107,26 +117,28 @@ public:
     ~Weak() { reset(); }
 
     Ref<T> lock() const {
-        if (!c_) return nullptr;
+        if (!c_)
+            return nullptr;
         return Ref<T>::adopt(static_cast<T*>(objc_weakLoadRetained(c_)));
     }
 
-private:
+  private:
     void assign(T* p) { c_ = p ? objc_weakControl(p) : nullptr; }
     void reset() {
-        if (c_) objc_weakControlRelease(std::exchange(c_, nullptr));
+        if (c_)
+            objc_weakControlRelease(std::exchange(c_, nullptr));
     }
     WeakControl* c_ = nullptr;
 };
 
 // Checked downcast of an object to the native C++ class that backs it.
-template <class T>
-T* native_cast(Object* o) {
+template <class T> T* native_cast(Object* o) {
     return o ? dynamic_cast<T*>(o) : nullptr;
 }
-template <class T>
-Ref<T> native_cast(const Ref<Object>& o) {
+template <class T> Ref<T> native_cast(const Ref<Object>& o) {
     return Ref<T>(native_cast<T>(o.get()));
 }
 
 } // namespace objc
+
+#pragma GCC visibility pop

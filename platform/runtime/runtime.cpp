@@ -3,15 +3,19 @@
 #include "method_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <shared_mutex>
 
 namespace objc {
 
 const char* archName(Arch a) {
     switch (a) {
-    case Arch::armv7: return "armv7";
-    case Arch::armv7s: return "armv7s";
-    case Arch::arm64: return "arm64";
+    case Arch::armv7:
+        return "armv7";
+    case Arch::armv7s:
+        return "armv7s";
+    case Arch::arm64:
+        return "arm64";
     }
     return "?";
 }
@@ -32,39 +36,111 @@ SEL sel_registerName(std::string_view name) {
     auto& t = selectors();
     {
         std::shared_lock lock(t.mutex);
-        if (auto it = t.table.find(name); it != t.table.end()) return it->second.get();
+        if (auto it = t.table.find(name); it != t.table.end())
+            return it->second.get();
     }
     std::unique_lock lock(t.mutex);
-    if (auto it = t.table.find(name); it != t.table.end()) return it->second.get();
+    if (auto it = t.table.find(name); it != t.table.end())
+        return it->second.get();
     auto sel = std::make_unique<Selector>(Selector{std::string(name)});
     SEL s = sel.get();
     t.table.emplace(std::string_view(sel->name), std::move(sel));
     return s;
 }
 
-const char* sel_getName(SEL sel) { return sel ? sel->name.c_str() : "<null selector>"; }
+const char* sel_getName(SEL sel) {
+    return sel ? sel->name.c_str() : "<null selector>";
+}
 
 unsigned sel_argumentCount(SEL sel) {
     return sel ? static_cast<unsigned>(std::count(sel->name.begin(), sel->name.end(), ':')) : 0;
 }
 
 // ---- type strings ----------------------------------------------------------------------------
+namespace {
+bool isQualifier(char c) {
+    return std::strchr("rnNoORV", c) != nullptr && c != '\0';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+void skipQuoted(std::string_view raw, std::size_t& i) {
+    auto end = raw.find('"', i + 1);
+    i = end == std::string_view::npos ? raw.size() : end + 1;
+}
+
+// Copies the type at raw[i] into `out` without its qualifiers, object class names and
+// field names, and moves `i` past it. Struct names, array counts and bit-field widths stay.
+void normalizeOne(std::string_view raw, std::size_t& i, std::string& out) {
+    while (i < raw.size() && isQualifier(raw[i]))
+        ++i;
+    if (i >= raw.size())
+        return;
+    char c = raw[i++];
+    out += c;
+    switch (c) {
+    case '@':
+        if (i < raw.size() && raw[i] == '?')
+            ++i; // a block is an object
+        else if (i < raw.size() && raw[i] == '"')
+            skipQuoted(raw, i);
+        break;
+    case '^':
+        normalizeOne(raw, i, out);
+        break;
+    case 'b':
+        while (i < raw.size() && isDigit(raw[i]))
+            out += raw[i++];
+        break;
+    case '[':
+        while (i < raw.size() && isDigit(raw[i]))
+            out += raw[i++];
+        normalizeOne(raw, i, out);
+        if (i < raw.size() && raw[i] == ']')
+            out += raw[i++];
+        break;
+    case '{':
+    case '(': {
+        char close = c == '{' ? '}' : ')';
+        while (i < raw.size() && raw[i] != '=' && raw[i] != close)
+            out += raw[i++];
+        if (i < raw.size() && raw[i] == '=') {
+            out += raw[i++];
+            while (i < raw.size() && raw[i] != close) {
+                if (raw[i] == '"')
+                    skipQuoted(raw, i);
+                else
+                    normalizeOne(raw, i, out);
+            }
+        }
+        if (i < raw.size())
+            out += raw[i++];
+        break;
+    }
+    default:
+        break;
+    }
+}
+} // namespace
+
 std::string normalizeTypes(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        char c = raw[i];
-        if (c >= '0' && c <= '9') continue;                               // frame offsets
-        if (c == 'r' || c == 'n' || c == 'N' || c == 'o' || c == 'O' || c == 'R' || c == 'V') continue;
-        if (c == '"') {                                                     // class name of an object
-            auto end = raw.find('"', i + 1);
-            i = end == std::string_view::npos ? raw.size() : end;
-            continue;
-        }
-        if (c == '?' && !out.empty() && out.back() == '@') continue;        // block: an object
-        out += c;
+    for (std::size_t i = 0; i < raw.size();) {
+        normalizeOne(raw, i, out);
+        while (i < raw.size() && (isDigit(raw[i]) || raw[i] == '-' || raw[i] == '+'))
+            ++i; // frame offsets
     }
     return out;
+}
+
+bool signature_same(const void* tagA, const void* tagB) {
+    if (tagA == tagB)
+        return true;
+    if (!tagA || !tagB)
+        return false;
+    return *static_cast<const SignatureTag*>(tagA)->type == *static_cast<const SignatureTag*>(tagB)->type;
 }
 
 Types internTypes(std::string_view raw) {
@@ -73,7 +149,8 @@ Types internTypes(std::string_view raw) {
     std::string norm = normalizeTypes(raw);
     std::lock_guard lock(mutex);
     auto& slot = (*table)[norm];
-    if (!slot) slot = std::make_unique<std::string>(norm);
+    if (!slot)
+        slot = std::make_unique<std::string>(norm);
     return slot.get();
 }
 
@@ -82,17 +159,20 @@ namespace {
 thread_local Runtime* tlsCurrent = nullptr;
 
 MethodRecord& noMethodRecord() {
-    static MethodRecord m{nullptr, nullptr, {nullptr}, nullptr};
+    static MethodRecord m{nullptr, nullptr, {nullptr}, nullptr, {nullptr}};
     return m;
 }
 
 void collectSubclasses(Class cls, std::vector<Class>& out) {
     out.push_back(cls);
-    for (Class sub : cls->subclasses) collectSubclasses(sub, out);
+    for (Class sub : cls->subclasses)
+        collectSubclasses(sub, out);
 }
 } // namespace
 
-Method Runtime::noMethod() { return &noMethodRecord(); }
+Method Runtime::noMethod() {
+    return &noMethodRecord();
+}
 
 Runtime::Runtime(Arch arch) : arch_(arch), empty_(MethodCache::make(1)) {
     auto fwd = std::make_unique<ImpRecord>();
@@ -105,24 +185,34 @@ Runtime::Runtime(Arch arch) : arch_(arch), empty_(MethodCache::make(1)) {
 }
 
 Runtime::~Runtime() {
-    if (tlsCurrent == this) tlsCurrent = nullptr;
+    if (tlsCurrent == this)
+        tlsCurrent = nullptr;
     for (auto& cls : owned_) {
         MethodCache* c = cls->cache.load();
-        if (c && c != empty_) delete c;
+        if (c != empty_)
+            MethodCache::destroy(c);
     }
-    for (auto* c : retired_) delete c;
-    delete empty_;
+    for (auto* c : retired_)
+        MethodCache::destroy(c);
+    MethodCache::destroy(empty_);
 }
 
-Runtime* Runtime::current() { return tlsCurrent; }
+Runtime* Runtime::current() {
+    return tlsCurrent;
+}
 
 Runtime& Runtime::require() {
-    if (!tlsCurrent) throw Crash("no runtime is current on this thread");
+    if (!tlsCurrent)
+        throw Crash("no runtime is current on this thread");
     return *tlsCurrent;
 }
 
-RuntimeScope::RuntimeScope(Runtime* rt) : previous_(tlsCurrent) { tlsCurrent = rt; }
-RuntimeScope::~RuntimeScope() { tlsCurrent = previous_; }
+RuntimeScope::RuntimeScope(Runtime* rt) : previous_(tlsCurrent) {
+    tlsCurrent = rt;
+}
+RuntimeScope::~RuntimeScope() {
+    tlsCurrent = previous_;
+}
 
 Class Runtime::getClass(std::string_view name) const {
     std::lock_guard lock(mutex_);
@@ -133,7 +223,8 @@ Class Runtime::getClass(std::string_view name) const {
 std::vector<Class> Runtime::allClasses() const {
     std::lock_guard lock(mutex_);
     std::vector<Class> out;
-    for (auto& [name, cls] : classes_) out.push_back(cls);
+    for (auto& [name, cls] : classes_)
+        out.push_back(cls);
     std::sort(out.begin(), out.end(), [](Class a, Class b) { return a->name < b->name; });
     return out;
 }
@@ -161,9 +252,11 @@ IMP Runtime::superForwarder(Class cls) {
 
 Class Runtime::createClassPair(Class superclass, std::string_view name) {
     std::lock_guard lock(mutex_);
-    if (classes_.count(std::string(name))) return nullptr;
+    if (classes_.count(std::string(name)))
+        return nullptr;
     for (auto& c : owned_)
-        if (!c->registered && !c->isMeta && c->name == name) return nullptr;
+        if (!c->registered && !c->isMeta && c->name == name)
+            return nullptr;
     auto cls = std::make_unique<ClassRecord>();
     auto meta = std::make_unique<ClassRecord>();
     cls->refCount.store(1L << 40);
@@ -182,7 +275,8 @@ Class Runtime::createClassPair(Class superclass, std::string_view name) {
     cls->isa = meta.get();
     // The root metaclass is its own metaclass's target; every metaclass's isa is the root's.
     Class rootMeta = meta.get();
-    for (Class s = superclass; s; s = s->superclass) rootMeta = s->isa;
+    for (Class s = superclass; s; s = s->superclass)
+        rootMeta = s->isa;
     meta->isa = rootMeta;
     cls->cache.store(empty_);
     meta->cache.store(empty_);
@@ -194,7 +288,8 @@ Class Runtime::createClassPair(Class superclass, std::string_view name) {
 
 void Runtime::registerClass(Class cls) {
     std::lock_guard lock(mutex_);
-    if (!cls || cls->registered) return;
+    if (!cls || cls->registered)
+        return;
     cls->registered = cls->isa->registered = true;
     classes_[cls->name] = cls;
     if (cls->superclass) {
@@ -206,13 +301,15 @@ void Runtime::registerClass(Class cls) {
 }
 
 void Runtime::retireCache(MethodCache* c) {
-    if (c && c != empty_) retired_.push_back(c);
+    if (c && c != empty_)
+        retired_.push_back(c);
 }
 
 void Runtime::flushCaches(Class cls) {
     std::vector<Class> all;
     collectSubclasses(cls, all);
-    for (Class c : all) retireCache(c->cache.exchange(empty_, std::memory_order_acq_rel));
+    for (Class c : all)
+        retireCache(c->cache.exchange(empty_, std::memory_order_acq_rel));
 }
 
 // ---- look-up -----------------------------------------------------------------------------
@@ -220,30 +317,26 @@ namespace {
 Method findUncached(Class cls, SEL sel) {
     for (Class c = cls; c; c = c->superclass) {
         auto it = c->methods.find(sel);
-        if (it != c->methods.end()) return it->second.get();
+        if (it != c->methods.end())
+            return it->second.get();
     }
     return Runtime::noMethod();
 }
 } // namespace
 
-Method objc_lookUpMethod(Class cls, SEL sel) {
-    if (!cls) return Runtime::noMethod();
-    MethodCache* cache = cls->cache.load(std::memory_order_acquire);
-    if (Method m = cache->find(sel)) [[likely]]
-        return m;
-    Runtime& rt = *cls->runtime;
-    std::lock_guard lock(rt.mutex());
-    Method m = findUncached(cls, sel);
-    // Fill the table that is current now; look-up and fill happen under the same lock as
-    // every change, so a flush can never be overtaken by a stale fill.
+namespace {
+// The class's method for `sel`, from its cache or else looked up and cached. Under the
+// runtime's lock: look-up and fill happen under the same lock as every change of methods, so
+// a flush is never overtaken by a fill from a stale look-up.
+Method lookUpAndFill(Runtime& rt, Class cls, SEL sel) {
     MethodCache* c = cls->cache.load(std::memory_order_relaxed);
-    if (c == rt.emptyCache() || (c->occupied + 1) * 4 > (c->mask + 1) * 3) {
-        std::uint32_t cap = c == rt.emptyCache() ? 8 : (c->mask + 1) * 2;
-        MethodCache* bigger = MethodCache::make(cap);
+    if (Method m = c->find(sel))
+        return m; // filled by another thread meanwhile
+    Method m = findUncached(cls, sel);
+    if (c == rt.emptyCache() || !c->hasRoomForOneMore()) {
+        MethodCache* bigger = MethodCache::make(c == rt.emptyCache() ? 8 : c->capacity() * 2);
         if (c != rt.emptyCache())
-            for (std::uint32_t i = 0; i <= c->mask; ++i)
-                if (SEL s = c->buckets[i].selector.load(std::memory_order_relaxed))
-                    bigger->insert(s, c->buckets[i].method.load(std::memory_order_relaxed));
+            bigger->insertAll(*c);
         bigger->insert(sel, m);
         cls->cache.store(bigger, std::memory_order_release);
         rt.retireCache(c);
@@ -251,6 +344,32 @@ Method objc_lookUpMethod(Class cls, SEL sel) {
         c->insert(sel, m);
     }
     return m;
+}
+} // namespace
+
+Method objc_lookUpMethodUncached(Class cls, SEL sel) {
+    if (!cls)
+        return Runtime::noMethod();
+    std::lock_guard lock(cls->runtime->mutex());
+    return lookUpAndFill(*cls->runtime, cls, sel);
+}
+
+MethodResolution objc_resolveUncached(Class cls, SEL sel) {
+    if (!cls)
+        return {Runtime::noMethod(), nullptr};
+    // Which method a class answers changes only under the lock, so the pair read here holds
+    // together at the moment the implementation is read.
+    std::lock_guard lock(cls->runtime->mutex());
+    Method m = lookUpAndFill(*cls->runtime, cls, sel);
+    return {m, m->imp.load(std::memory_order_acquire)};
+}
+
+void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call) {
+    if (m == Runtime::noMethod())
+        objc_unrecognizedSelector(receiver, sel);
+    if (m->types != call.typesFor(m->owner->runtime->is64()))
+        objc_signatureMismatch(receiver, sel, m->types, "the call does not fit the method's type string");
+    m->fittingSignature.store(call.tag, std::memory_order_relaxed);
 }
 
 // ---- the platform's functions ----------------------------------------------------------------
@@ -264,17 +383,29 @@ Class objc_getMetaClass(const char* name) {
     return c ? c->isa : nullptr;
 }
 
-Class object_getClass(id obj) { return obj ? obj->isa : nullptr; }
-const char* object_getClassName(id obj) { return obj ? obj->isa->name.c_str() : "nil"; }
-Class class_getSuperclass(Class cls) { return cls ? cls->superclass : nullptr; }
-const char* class_getName(Class cls) { return cls ? cls->name.c_str() : "nil"; }
-BOOL class_isMetaClass(Class cls) { return cls && cls->isMeta; }
+Class object_getClass(id obj) {
+    return obj ? obj->isa : nullptr;
+}
+const char* object_getClassName(id obj) {
+    return obj ? obj->isa->name.c_str() : "nil";
+}
+Class class_getSuperclass(Class cls) {
+    return cls ? cls->superclass : nullptr;
+}
+const char* class_getName(Class cls) {
+    return cls ? cls->name.c_str() : "nil";
+}
+BOOL class_isMetaClass(Class cls) {
+    return cls && cls->isMeta;
+}
 
 BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
-    if (!cls || !sel || !imp) return NO;
+    if (!cls || !sel || !imp)
+        return NO;
     Runtime& rt = *cls->runtime;
     std::lock_guard lock(rt.mutex());
-    if (cls->methods.count(sel)) return NO;
+    if (cls->methods.count(sel))
+        return NO;
     auto m = std::make_unique<MethodRecord>();
     m->selector = sel;
     m->types = internTypes(types ? types : "");
@@ -286,72 +417,96 @@ BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
 }
 
 IMP class_replaceMethod(Class cls, SEL sel, IMP imp, const char* types) {
-    if (!cls || !sel || !imp) return nullptr;
+    if (!cls || !sel || !imp)
+        return nullptr;
     std::lock_guard lock(cls->runtime->mutex());
     auto it = cls->methods.find(sel);
-    if (it != cls->methods.end()) return method_setImplementation(it->second.get(), imp);
+    if (it != cls->methods.end())
+        return method_setImplementation(it->second.get(), imp);
     class_addMethod(cls, sel, imp, types);
     return nullptr;
 }
 
 Method class_getInstanceMethod(Class cls, SEL sel) {
-    if (!cls || !sel) return nullptr;
+    if (!cls || !sel)
+        return nullptr;
     std::lock_guard lock(cls->runtime->mutex());
     Method m = findUncached(cls, sel);
     return m == Runtime::noMethod() ? nullptr : m;
 }
 
-Method class_getClassMethod(Class cls, SEL sel) { return cls ? class_getInstanceMethod(cls->isa, sel) : nullptr; }
+Method class_getClassMethod(Class cls, SEL sel) {
+    return cls ? class_getInstanceMethod(cls->isa, sel) : nullptr;
+}
 
 IMP class_getMethodImplementation(Class cls, SEL sel) {
-    if (!cls || !sel) return nullptr;
-    Method m = objc_lookUpMethod(cls, sel);
-    if (m == Runtime::noMethod()) return cls->runtime->forwardingImp();
-    return m->imp.load(std::memory_order_acquire);
+    if (!cls || !sel)
+        return nullptr;
+    MethodResolution r = objc_resolve(cls, sel);
+    return r.method == Runtime::noMethod() ? cls->runtime->forwardingImp() : r.imp;
 }
 
 BOOL class_respondsToSelector(Class cls, SEL sel) {
     return cls && sel && objc_lookUpMethod(cls, sel) != Runtime::noMethod();
 }
 
-const char* method_getTypeEncoding(Method m) { return m ? m->types->c_str() : nullptr; }
-SEL method_getName(Method m) { return m ? m->selector : nullptr; }
-IMP method_getImplementation(Method m) { return m ? m->imp.load(std::memory_order_acquire) : nullptr; }
+const char* method_getTypeEncoding(Method m) {
+    return m ? m->types->c_str() : nullptr;
+}
+SEL method_getName(Method m) {
+    return m ? m->selector : nullptr;
+}
+IMP method_getImplementation(Method m) {
+    return m ? m->imp.load(std::memory_order_acquire) : nullptr;
+}
 
 IMP method_setImplementation(Method m, IMP imp) {
-    if (!m || !imp) return nullptr;
+    if (!m || !imp)
+        return nullptr;
     // Caches hold methods, not implementations: a new implementation is seen by the next
     // send with no flush, whatever the number of classes.
     return m->imp.exchange(imp, std::memory_order_acq_rel);
 }
 
 Ivar class_getInstanceVariable(Class cls, const char* name) {
-    if (!cls || !name) return nullptr;
+    if (!cls || !name)
+        return nullptr;
     std::lock_guard lock(cls->runtime->mutex());
     for (Class c = cls; c; c = c->superclass)
         for (auto& iv : c->ivars)
-            if (iv->name == name) return iv.get();
+            if (iv->name == name)
+                return iv.get();
     return nullptr;
 }
 
-std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar ? ivar->offset : 0; }
-const char* ivar_getName(Ivar ivar) { return ivar ? ivar->name.c_str() : nullptr; }
-const char* ivar_getTypeEncoding(Ivar ivar) { return ivar ? ivar->type->c_str() : nullptr; }
+std::ptrdiff_t ivar_getOffset(Ivar ivar) {
+    return ivar ? ivar->offset : 0;
+}
+const char* ivar_getName(Ivar ivar) {
+    return ivar ? ivar->name.c_str() : nullptr;
+}
+const char* ivar_getTypeEncoding(Ivar ivar) {
+    return ivar ? ivar->type->c_str() : nullptr;
+}
 
 Class objc_allocateClassPair(Class superclass, const char* name, std::size_t) {
-    if (!name) return nullptr;
+    if (!name)
+        return nullptr;
     Runtime* rt = superclass ? superclass->runtime : Runtime::current();
-    if (!rt) return nullptr;
+    if (!rt)
+        return nullptr;
     return rt->createClassPair(superclass, name);
 }
 
-BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char log2Alignment, const char* types,
-                   IvarOwnership ownership) {
-    if (!cls || cls->registered || cls->isMeta || !name || !types) return NO;
+BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char log2Alignment,
+                   const char* types, IvarOwnership ownership) {
+    if (!cls || cls->registered || cls->isMeta || !name || !types)
+        return NO;
     std::lock_guard lock(cls->runtime->mutex());
     for (Class c = cls; c; c = c->superclass)
         for (auto& iv : c->ivars)
-            if (iv->name == name) return NO;
+            if (iv->name == name)
+                return NO;
     std::size_t align = std::size_t{1} << std::max<unsigned char>(log2Alignment, 3);
     std::size_t offset = (cls->instanceSize + align - 1) & ~(align - 1);
     auto iv = std::make_unique<IvarRecord>();
@@ -368,20 +523,25 @@ BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char 
 }
 
 void objc_registerClassPair(Class cls) {
-    if (cls) cls->runtime->registerClass(cls);
+    if (cls)
+        cls->runtime->registerClass(cls);
 }
 
 void class_setNativeFactory(Class cls, NativeFactory factory) {
-    if (cls) cls->factory = factory;
+    if (cls)
+        cls->factory = factory;
 }
 
 BOOL object_isKindOfClass(id obj, Class cls) {
     for (Class c = object_getClass(obj); c; c = c->superclass)
-        if (c == cls) return YES;
+        if (c == cls)
+            return YES;
     return NO;
 }
 
-BOOL objc_responds(id receiver, SEL sel) { return receiver && class_respondsToSelector(receiver->isa, sel); }
+BOOL objc_responds(id receiver, SEL sel) {
+    return receiver && class_respondsToSelector(receiver->isa, sel);
+}
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel) {
     bool isClass = receiver && receiver->isa && receiver->isa->isMeta;
@@ -390,31 +550,42 @@ BOOL objc_responds(id receiver, SEL sel) { return receiver && class_respondsToSe
 }
 
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why) {
-    std::string msg = std::string("-[") + object_getClassName(receiver) + " " + sel_getName(sel) + "]: " +
-                      std::string(why);
-    if (expected) msg += " (method type \"" + *expected + "\")";
+    std::string msg =
+        std::string("-[") + object_getClassName(receiver) + " " + sel_getName(sel) + "]: " + std::string(why);
+    if (expected)
+        msg += " (method type \"" + *expected + "\")";
     throw Crash(msg);
 }
 
 Ref<Object> objc_perform(id receiver, SEL sel, id arg1, id arg2, int argCount) {
-    if (!receiver) return nullptr;
-    Method m = objc_lookUpMethod(receiver->isa, sel);
-    if (m == Runtime::noMethod()) objc_unrecognizedSelector(receiver, sel);
-    int n = argCount >= 0 ? argCount : static_cast<int>(sel_argumentCount(sel));
-    const std::string& t = *m->types;
-    bool returnsObject = !t.empty() && t[0] == '@';
-    bool returnsVoid = !t.empty() && t[0] == 'v';
-    if (!returnsObject && !returnsVoid)
-        objc_signatureMismatch(receiver, sel, m->types, "performed selector must return an object or nothing");
-    auto call = [&](auto... args) -> Ref<Object> {
-        if (returnsObject) return objc_dispatch<Ref<Object>>(m, receiver, sel, args...);
-        objc_dispatch<void>(m, receiver, sel, args...);
+    if (!receiver)
         return nullptr;
+    auto [m, imp] = objc_resolve(receiver->isa, sel);
+    if (m == Runtime::noMethod())
+        objc_unrecognizedSelector(receiver, sel);
+    int n = argCount >= 0 ? argCount : static_cast<int>(sel_argumentCount(sel));
+    char result = m->types->empty() ? '\0' : (*m->types)[0];
+    if (result != '@' && result != '#' && result != 'v')
+        objc_signatureMismatch(receiver, sel, m->types,
+                               "performed selector must return an object or nothing");
+    auto call = [&](auto... args) -> Ref<Object> {
+        switch (result) {
+        case '@':
+            return objc_dispatch<Ref<Object>>(m, imp, receiver, sel, args...);
+        case '#':
+            return Ref<Object>(objc_dispatch<Class>(m, imp, receiver, sel, args...));
+        default:
+            objc_dispatch<void>(m, imp, receiver, sel, args...);
+            return nullptr;
+        }
     };
     switch (n) {
-    case 0: return call();
-    case 1: return call(arg1);
-    default: return call(arg1, arg2);
+    case 0:
+        return call();
+    case 1:
+        return call(arg1);
+    default:
+        return call(arg1, arg2);
     }
 }
 

@@ -4,6 +4,7 @@
 // runtime made current on the calling thread.
 #include "crash.h"
 #include "encoding.h"
+#include "method_cache.h"
 #include "object.h"
 #include "types.h"
 
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#pragma GCC visibility push(default)
 
 namespace objc {
 
@@ -28,10 +31,10 @@ const char* sel_getName(SEL sel);
 unsigned sel_argumentCount(SEL sel);
 
 // A selector interned once per call site.
-#define OBJC_SEL(literal)                                                                           \
-    ([]() -> ::objc::SEL {                                                                         \
-        static const ::objc::SEL s_ = ::objc::sel_registerName(literal);                           \
-        return s_;                                                                                 \
+#define OBJC_SEL(literal)                                                                                    \
+    ([]() -> ::objc::SEL {                                                                                   \
+        static const ::objc::SEL s_ = ::objc::sel_registerName(literal);                                     \
+        return s_;                                                                                           \
     }())
 
 // ---- implementations ---------------------------------------------------------------------
@@ -57,6 +60,9 @@ struct MethodRecord {
     Types types;
     std::atomic<IMP> imp;
     Class owner;
+    // The tag of a C++ signature already found to fit `types` (a method's type string never
+    // changes), so a send checks it with one comparison.
+    std::atomic<const void*> fittingSignature{nullptr};
 };
 using Method = MethodRecord*;
 
@@ -74,10 +80,8 @@ using Ivar = const IvarRecord*;
 // ---- classes -----------------------------------------------------------------------------
 using NativeFactory = Object* (*)();
 
-struct MethodCache;
-
 class ClassRecord : public Object {
-public:
+  public:
     std::string name;
     Class superclass = nullptr;
     bool isMeta = false;
@@ -93,7 +97,7 @@ public:
 
 // ---- the runtime -------------------------------------------------------------------------
 class Runtime {
-public:
+  public:
     explicit Runtime(Arch arch);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -127,7 +131,7 @@ public:
     MethodCache* emptyCache() const { return empty_; }
     static Method noMethod();
 
-private:
+  private:
     Arch arch_;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, Class> classes_;
@@ -141,13 +145,13 @@ private:
 
 // Makes a runtime current on this thread for the scope's life.
 class RuntimeScope {
-public:
+  public:
     explicit RuntimeScope(Runtime* rt);
     ~RuntimeScope();
     RuntimeScope(const RuntimeScope&) = delete;
     RuntimeScope& operator=(const RuntimeScope&) = delete;
 
-private:
+  private:
     Runtime* previous_;
 };
 
@@ -191,58 +195,92 @@ Ref<Object> class_createInstance(Class cls);
 BOOL object_isKindOfClass(id obj, Class cls);
 
 // Method look-up through the class's cache; Runtime::noMethod() when nothing answers.
-Method objc_lookUpMethod(Class cls, SEL sel);
+// The probe of the cache is inline; a miss looks the class chain up and fills the cache.
+Method objc_lookUpMethodUncached(Class cls, SEL sel);
+inline Method objc_lookUpMethod(Class cls, SEL sel) {
+    if (!cls) [[unlikely]]
+        return Runtime::noMethod();
+    if (Method m = cls->cache.load(std::memory_order_acquire)->find(sel)) [[likely]]
+        return m;
+    return objc_lookUpMethodUncached(cls, sel);
+}
+
+// The method a class answers for a selector together with its implementation, as they were
+// at one instant (Runtime::noMethod() and no implementation when nothing answers).
+//
+// Caches hold methods, so the implementation is read after the method. Every change of which
+// method a class answers replaces the class's cache table, and a replaced table never comes
+// back: when the table is still the class's after the implementation was read, the pair held
+// together at that read. Otherwise the look-up is repeated.
+struct MethodResolution {
+    Method method;
+    IMP imp;
+};
+MethodResolution objc_resolveUncached(Class cls, SEL sel); // under the runtime's lock
+inline MethodResolution objc_resolve(Class cls, SEL sel) {
+    if (!cls) [[unlikely]]
+        return {Runtime::noMethod(), nullptr};
+    for (;;) {
+        MethodCache* cache = cls->cache.load(std::memory_order_acquire);
+        Method m = cache->find(sel);
+        if (!m) [[unlikely]]
+            return objc_resolveUncached(cls, sel);
+        IMP imp = m->imp.load(std::memory_order_acquire);
+        if (cls->cache.load(std::memory_order_acquire) == cache) [[likely]]
+            return {m, imp};
+    }
+}
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel);
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why);
+// The check of a call against a method that the fast path could not settle: crashes for
+// Runtime::noMethod() (unrecognised selector) or a call that does not fit the method's
+// type string; otherwise remembers the call's signature as fitting.
+void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call);
 
 // ---- implementations from C++ callables ----------------------------------------------------
 namespace detail {
 
-template <class F>
-struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
-template <class C, class R, class Self, class... A>
-struct CallableTraits<R (C::*)(Self, SEL, A...) const> {
+template <class F> struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
+template <class C, class R, class Self, class... A> struct CallableTraits<R (C::*)(Self, SEL, A...) const> {
     using Result = R;
     using SelfType = Self;
     using Args = std::tuple<A...>;
 };
 template <class C, class R, class Self, class... A>
 struct CallableTraits<R (C::*)(Self, SEL, A...)> : CallableTraits<R (C::*)(Self, SEL, A...) const> {};
-template <class R, class Self, class... A>
-struct CallableTraits<R (*)(Self, SEL, A...)> {
+template <class R, class Self, class... A> struct CallableTraits<R (*)(Self, SEL, A...)> {
     using Result = R;
     using SelfType = Self;
     using Args = std::tuple<A...>;
 };
 
-template <class T>
-inline T castArg(canonical_t<T> v, id self, SEL sel) {
+template <class T> inline T castArg(canonical_t<T> v, id self, SEL sel) {
     if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_pointer_t<T>> &&
                   !std::is_same_v<T, id> && !std::is_same_v<T, Class>) {
         using N = std::remove_pointer_t<T>;
         auto* p = dynamic_cast<N*>(v);
-        if (v && !p) objc_signatureMismatch(self, sel, nullptr, "an argument is not of the expected class");
+        if (v && !p)
+            objc_signatureMismatch(self, sel, nullptr, "an argument is not of the expected class");
         return p;
     } else {
         return static_cast<T>(v);
     }
 }
 
-template <class Self>
-inline Self castSelf(id self, SEL sel) {
+template <class Self> inline Self castSelf(id self, SEL sel) {
     if constexpr (std::is_same_v<Self, id>) {
         return self;
     } else {
         using T = std::remove_pointer_t<Self>;
         auto* p = dynamic_cast<T*>(self);
-        if (self && !p) objc_signatureMismatch(self, sel, nullptr, "receiver is not of the method's class");
+        if (self && !p)
+            objc_signatureMismatch(self, sel, nullptr, "receiver is not of the method's class");
         return p;
     }
 }
 
-template <class F, class R, class Self, class Tuple>
-struct TypedImp;
+template <class F, class R, class Self, class Tuple> struct TypedImp;
 template <class F, class R, class Self, class... A>
 struct TypedImp<F, R, Self, std::tuple<A...>> : ImpRecord {
     using CR = typename CanonicalResult<R>::type;
@@ -254,105 +292,126 @@ struct TypedImp<F, R, Self, std::tuple<A...>> : ImpRecord {
     }
     static CR thunk(const ImpRecord* self, id receiver, SEL sel, canonical_t<A>... args) {
         auto* me = static_cast<const TypedImp*>(self);
-        return const_cast<F&>(me->callable)(castSelf<Self>(receiver, sel), sel, castArg<A>(args, receiver, sel)...);
+        return const_cast<F&>(me->callable)(castSelf<Self>(receiver, sel), sel,
+                                            castArg<A>(args, receiver, sel)...);
     }
 };
 
 } // namespace detail
 
-template <class F>
-using imp_signature_t = typename detail::CallableTraits<std::decay_t<F>>::Args;
+template <class F> using imp_signature_t = typename detail::CallableTraits<std::decay_t<F>>::Args;
 
 // Makes an implementation from a callable `R (Self self, SEL _cmd, A... args)`; Self is `id`
 // or a pointer to the native class backing the receiver (checked at each call). The
 // implementation lives as long as the runtime (the current one unless given).
-template <class F>
-IMP imp_make(F&& f, Runtime* rt = nullptr) {
+template <class F> IMP imp_make(F&& f, Runtime* rt = nullptr) {
     using Tr = detail::CallableTraits<std::decay_t<F>>;
-    auto rec = std::make_unique<detail::TypedImp<std::decay_t<F>, typename Tr::Result, typename Tr::SelfType,
-                                                 typename Tr::Args>>(std::forward<F>(f));
+    auto rec = std::make_unique<
+        detail::TypedImp<std::decay_t<F>, typename Tr::Result, typename Tr::SelfType, typename Tr::Args>>(
+        std::forward<F>(f));
     return (rt ? *rt : Runtime::require()).adopt(std::move(rec));
 }
 
 // The type string of an implementation made from F, for the given word size.
-template <class F>
-std::string imp_typesFor(bool is64) {
+template <class F> std::string imp_typesFor(bool is64) {
     using Tr = detail::CallableTraits<std::decay_t<F>>;
     return std::apply(
         [is64](auto... a) {
-            return SignatureOf<typename CanonicalResult<typename Tr::Result>::type, canonical_t<decltype(a)>...>::build(
-                is64);
+            return SignatureOf<typename CanonicalResult<typename Tr::Result>::type,
+                               canonical_t<decltype(a)>...>::build(is64);
         },
         typename Tr::Args{});
 }
 
 // ---- calling -------------------------------------------------------------------------------
-template <class R, class... A>
-R imp_invoke(IMP imp, id self, SEL sel, A... args) {
-    const Signature& sig = SignatureOf<R, A...>::get();
-    if (imp->signatureTag == sig.tag) [[likely]]
-        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
+// Calls an implementation with the C++ signature `R (A...)` after the receiver and selector;
+// an implementation of another signature crashes instead of being called through a
+// mismatched pointer.
+template <class R, class... A> R imp_invoke(IMP imp, id self, SEL sel, A... args);
+
+namespace detail {
+// Everything but a direct call of a typed implementation: forwarding, super-forwarding, and
+// typed implementations whose tag is a copy from another module (or a mismatch).
+template <class R, class... A> [[gnu::noinline]] R imp_invokeIndirect(IMP imp, id self, SEL sel, A... args) {
     switch (imp->kind) {
     case ImpRecord::Kind::Forward:
         objc_unrecognizedSelector(self, sel);
     case ImpRecord::Kind::SuperForward:
         return imp_invoke<R, A...>(class_getMethodImplementation(imp->forwardClass, sel), self, sel, args...);
-    default:
-        objc_signatureMismatch(self, sel, sig.types64, "the implementation has another C++ signature");
+    case ImpRecord::Kind::Typed:
+        break;
     }
+    if (!signature_same(imp->signatureTag, &SignatureOf<R, A...>::tag))
+        objc_signatureMismatch(self, sel, SignatureOf<R, A...>::get().types64,
+                               "the implementation has another C++ signature");
+    return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
+}
+} // namespace detail
+
+template <class R, class... A> inline R imp_invoke(IMP imp, id self, SEL sel, A... args) {
+    if (imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
+        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
+    return detail::imp_invokeIndirect<R, A...>(imp, self, sel, args...);
 }
 
 // Calls an implementation as the platform calls a function pointer: receiver, selector,
 // arguments. A nil receiver still runs it (as on the device); an empty IMP does nothing.
-template <class R, class... A>
-auto imp_call(IMP imp, id self, SEL sel, A&&... args) {
+template <class R, class... A> auto imp_call(IMP imp, id self, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
     if (!imp) {
-        if constexpr (std::is_void_v<CR>) return;
-        else return CR{};
+        if constexpr (std::is_void_v<CR>)
+            return;
+        else
+            return CR{};
     }
     return imp_invoke<CR, canonical_t<A>...>(imp, self, sel, canonicalize(std::forward<A>(args))...);
 }
 
-template <class R, class... A>
-R objc_dispatch(Method m, id self, SEL sel, A... args) {
-    const Signature& sig = SignatureOf<R, A...>::get();
-    bool is64 = m->owner->runtime->is64();
-    if (m->types != sig.typesFor(is64)) [[unlikely]]
-        objc_signatureMismatch(self, sel, m->types, "the call does not fit the method's type string");
-    return imp_invoke<R, A...>(m->imp.load(std::memory_order_acquire), self, sel, args...);
+// Calls a method found by look-up: checks that the call's C++ signature fits the method's
+// type string (for the runtime's arch), then runs `imp`, the method's implementation as
+// resolved with it. Runtime::noMethod() is the unrecognised-selector crash.
+template <class R, class... A> inline R objc_dispatch(Method m, IMP imp, id self, SEL sel, A... args) {
+    if (m->fittingSignature.load(std::memory_order_relaxed) != &SignatureOf<R, A...>::tag) [[unlikely]]
+        objc_checkCall(m, self, sel, SignatureOf<R, A...>::get());
+    return imp_invoke<R, A...>(imp, self, sel, args...);
+}
+// The same with the implementation the method has now.
+template <class R, class... A> inline R objc_dispatch(Method m, id self, SEL sel, A... args) {
+    return objc_dispatch<R, A...>(m, m->imp.load(std::memory_order_acquire), self, sel, args...);
+}
+// The same for a resolved method and implementation.
+template <class R, class... A> inline R objc_dispatch(MethodResolution r, id self, SEL sel, A... args) {
+    return objc_dispatch<R, A...>(r.method, r.imp, self, sel, args...);
 }
 
 // Sends a message. R is the result type (objects come back as Ref<>). A nil receiver
 // answers zero/nil and runs nothing; a selector the receiver does not answer crashes.
-template <class R = void, class... A>
-auto send(id receiver, SEL sel, A&&... args) {
+template <class R = void, class... A> inline auto send(id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
-    if (!receiver) {
-        if constexpr (std::is_void_v<CR>) return;
-        else return CR{};
+    if (!receiver) [[unlikely]] {
+        if constexpr (std::is_void_v<CR>)
+            return;
+        else
+            return CR{};
     }
-    Method m = objc_lookUpMethod(receiver->isa, sel);
-    if (m == Runtime::noMethod()) [[unlikely]]
-        objc_unrecognizedSelector(receiver, sel);
-    return objc_dispatch<CR, canonical_t<A>...>(m, receiver, sel, canonicalize(std::forward<A>(args))...);
+    return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(receiver->isa, sel), receiver, sel,
+                                                canonicalize(std::forward<A>(args))...);
 }
-template <class R = void, class... A>
-auto send(id receiver, const char* selName, A&&... args) {
+template <class R = void, class... A> auto send(id receiver, const char* selName, A&&... args) {
     return send<R>(receiver, sel_registerName(selName), std::forward<A>(args)...);
 }
 
 // A super send: the implementation `cls`'s superclass has at this moment.
-template <class R = void, class... A>
-auto sendSuper(Class cls, id receiver, SEL sel, A&&... args) {
+template <class R = void, class... A> auto sendSuper(Class cls, id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
     if (!receiver) {
-        if constexpr (std::is_void_v<CR>) return;
-        else return CR{};
+        if constexpr (std::is_void_v<CR>)
+            return;
+        else
+            return CR{};
     }
-    Method m = objc_lookUpMethod(class_getSuperclass(cls), sel);
-    if (m == Runtime::noMethod()) objc_unrecognizedSelector(receiver, sel);
-    return objc_dispatch<CR, canonical_t<A>...>(m, receiver, sel, canonicalize(std::forward<A>(args))...);
+    return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(class_getSuperclass(cls), sel), receiver, sel,
+                                                canonicalize(std::forward<A>(args))...);
 }
 
 // Whether the receiver answers a selector (the platform's respondsToSelector: test).
@@ -363,3 +422,5 @@ BOOL objc_responds(id receiver, SEL sel);
 Ref<Object> objc_perform(id receiver, SEL sel, id arg1 = nullptr, id arg2 = nullptr, int argCount = -1);
 
 } // namespace objc
+
+#pragma GCC visibility pop

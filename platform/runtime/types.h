@@ -2,6 +2,8 @@
 // Scalar and geometry types of the platform as the stand-in spells them in C++.
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 namespace objc {
 
 using BOOL = bool;
@@ -31,18 +33,30 @@ struct CGRect {
     CGSize size;
     friend bool operator==(const CGRect&, const CGRect&) = default;
 };
-inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return {{x, y}, {w, h}}; }
-inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return {x, y}; }
-inline CGSize CGSizeMake(CGFloat w, CGFloat h) { return {w, h}; }
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
+    return {{x, y}, {w, h}};
+}
+inline CGPoint CGPointMake(CGFloat x, CGFloat y) {
+    return {x, y};
+}
+inline CGSize CGSizeMake(CGFloat w, CGFloat h) {
+    return {w, h};
+}
 
 struct NSRange {
     NSUInteger location = 0, length = 0;
     friend bool operator==(const NSRange&, const NSRange&) = default;
 };
-inline NSRange NSMakeRange(NSUInteger loc, NSUInteger len) { return {loc, len}; }
+inline NSRange NSMakeRange(NSUInteger loc, NSUInteger len) {
+    return {loc, len};
+}
 
 enum class Arch { armv7, armv7s, arm64 };
-inline constexpr bool archIs64(Arch a) { return a == Arch::arm64; }
+inline constexpr bool archIs64(Arch a) {
+    return a == Arch::arm64;
+}
 const char* archName(Arch a);
 
 } // namespace objc
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 // implementation that was in effect.
 #include "runtime/runtime.h"
 
+#pragma GCC visibility push(default)
+
 namespace objc {
 
 // From now on `cls`'s method for `sel` runs `replacement`, and `*result` (when given)
@@ -13,3 +15,5 @@ namespace objc {
 void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result);
 
 } // namespace objc
+
+#pragma GCC visibility pop
