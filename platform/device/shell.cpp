@@ -3,6 +3,8 @@
 #include "device/device.h"
 #include "device/process_exit.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -78,3 +80,10 @@ int system(const char* command) {
 }
 
 } // namespace sim
+
+extern "C" __attribute__((visibility("default"))) int system(const char* command) {
+    if (sim::currentDevice()) return sim::system(command);
+    using HostSystem = int (*)(const char*);
+    static const auto host = reinterpret_cast<HostSystem>(dlsym(RTLD_NEXT, "system"));
+    return host ? host(command) : -1;
+}

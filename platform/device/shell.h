@@ -12,3 +12,8 @@ namespace sim {
 int system(const char* command);
 
 } // namespace sim
+
+// The platform library also provides the C library's own system(), ahead of the host's: code
+// of a simulated process (or device work) that calls ::system reaches the device's shell as
+// above, so a suite library calling system("killall WhatsApp") never runs a host command.
+// Code outside the device (host tools) gets the host's system() unchanged.

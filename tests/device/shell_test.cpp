@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(ShellTest, TheEndOfAKilledProcessIsLogged) {
     EXPECT_THAT(lines[0], HasSubstr("Exited: Killed: 9"));
     EXPECT_EQ(device().system(nullptr, "launchctl reboot"), 127);
     EXPECT_EQ(device().syslogMatching("sh: launchctl: command not found").size(), 1u);
+}
+
+TEST_F(ShellTest, TheCLibrarysSystemReachesTheDeviceShellFromAProcess) {
+    int result = -1;
+    procs["SB"]->run([&] { result = ::system("killall WhatsApp"); });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(procs["WA0"]->isRunning());
+    EXPECT_FALSE(procs["WA1"]->isRunning());
+    procs["SB"]->run([&] { result = ::system("echo planted > /tmp/brimolt-must-not-exist"); });
+    EXPECT_EQ(result, 127);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/brimolt-must-not-exist"));
 }
 
 TEST_F(ShellTest, WithoutADeviceNothingRuns) {
