@@ -24,5 +24,7 @@ target_link_libraries(brimolt_platform PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 foreach(core brimolt_plist brimolt_image)
   if(TARGET ${core})
     target_link_libraries(brimolt_platform PRIVATE ${core})
+    # Framework headers include the cores' headers, so their include folders are public.
+    target_include_directories(brimolt_platform PUBLIC $<TARGET_PROPERTY:${core},INTERFACE_INCLUDE_DIRECTORIES>)
   endif()
 endforeach()

@@ -1,0 +1,14 @@
+#include "common/preferences_changed.h"
+
+#include "foundation/ns.h"
+
+namespace brimolt {
+
+void registerPreferencesChanged(const PreferenceDomain& domain, CFNotificationCallback callback) {
+    objc::Ref<> name = ns::str(domain.notificationName());
+    CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, callback,
+                                    static_cast<CFStringRef>(name.get()), nullptr,
+                                    CFNotificationSuspensionBehaviorCoalesce);
+}
+
+} // namespace brimolt

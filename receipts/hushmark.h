@@ -1,0 +1,61 @@
+#pragma once
+// hushmark: withholds the messenger's receipts in the served host copy while `readMark` is
+// on, and in SpringBoard shows each messenger bulletin only once, using a record file of
+// the bulletin keys already seen.
+#include "corefoundation/CFNotificationCenter.h"
+#include "device/library.h"
+#include "runtime/runtime.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+
+namespace brimolt::receipts {
+
+inline constexpr const char* kHushmarkDomain = "com.dorvanel.hushmark";
+inline constexpr std::size_t kBulletinKeyLength = 21;
+
+class Hushmark : public sim::LoadedLibrary {
+public:
+    Hushmark();
+
+    // The library's initializer: everything is set up at load, in every process.
+    void initReadMarkTweak();
+    static void PreferencesChangedCallback(CFNotificationCenterRef center, void* observer, CFStringRef name,
+                                           const void* object, CFDictionaryRef userInfo);
+
+    // The switches of host copies 0 to 5 as read at load.
+    bool WhatsApp = false, WhatsApp1 = false, WhatsApp2 = false, WhatsApp3 = false, WhatsApp4 = false,
+         WhatsApp5 = false;
+    // Read by the receipt hooks on the connection's threads while the change handler (main
+    // thread) sets it: an atomic, so every reader sees either value.
+    std::atomic<bool> readMark{false};
+
+    const std::string& installedGroup() const { return installedGroup_; }
+
+    // The bulletin replacements' shared filter; `replaced` is the calling replacement's slot.
+    void filterBulletin(objc::id self, objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed,
+                        objc::IMP replaced);
+
+private:
+    void installBulletinHooks();
+    void installReceiptGroup(int copy);
+    void loadReadMark();
+
+    // Slots of the bulletin replacements: SBBulletinObserverViewController,
+    // SBBulletinBannerController, SBLockScreenNotificationListController.
+    std::array<objc::IMP, 3> bulletinSlots_{};
+    // Slots of the receipt groups, per host copy: WHATSOLD (3 methods) and WHATSNEW (4).
+    std::array<std::array<objc::IMP, 3>, 6> oldGroupSlots_{};
+    std::array<std::array<objc::IMP, 4>, 6> newGroupSlots_{};
+    std::string installedGroup_;
+};
+
+// The key of a bulletin: the last 21 UTF-16 code units of its publisher bulletin identifier
+// (widened by one unit where the cut would split a surrogate pair); nil when the identifier
+// is missing or shorter than 21 units.
+objc::Ref<> bulletinKey(objc::id publisherBulletinID);
+// "BRTFile.txt" in the running process's Documents folder (a device path).
+std::string bulletinRecordPath();
+
+} // namespace brimolt::receipts

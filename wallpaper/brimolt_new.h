@@ -1,0 +1,53 @@
+#pragma once
+// BrimoltNew: when the messenger has finished launching, chooses the served host copy and
+// installs its hook group on the chat-wallpaper screen, which then offers a browser of the
+// system's and the suite's wallpapers while the wallpaper switch is on.
+#include "corefoundation/CFNotificationCenter.h"
+#include "device/library.h"
+#include "runtime/runtime.h"
+
+#include <array>
+
+namespace brimolt::wallpaper {
+
+class BrimoltNew : public sim::LoadedLibrary {
+public:
+    BrimoltNew();
+    ~BrimoltNew() override;
+
+    // The library's initializer: asks to be told when the application has finished launching.
+    void BrimoltNewConstructor();
+    // Runs once, on the main thread, when the application has finished launching.
+    void DidFinishLaunchingHandler();
+    static void PreferencesChangedCallback(CFNotificationCenterRef center, void* observer, CFStringRef name,
+                                           const void* object, CFDictionaryRef userInfo);
+
+    // The switches of host copies 0 to 5 as read at launch.
+    bool WhatsApp = false, WhatsApp1 = false, WhatsApp2 = false, WhatsApp3 = false, WhatsApp4 = false,
+         WhatsApp5 = false;
+
+    // activeWallpaper as read at the latest appearance of the wallpaper screen.
+    bool activeWallapaperBOOL = false;
+    objc::Ref<> wallpaperPhotos; // NSArray of photo items; position = the browser's photo index
+    objc::Ref<> wallpaperThumbs; // NSArray of photo items; position i = thumbnail of photo i
+    objc::Ref<> wallpaperBrowser;
+
+    // Name of the group installed in this process ("" when no copy is served).
+    const std::string& installedGroup() const { return installedGroup_; }
+
+private:
+    void installGroup(int copy);
+    // The entries' behaviour (the group decides only which slot the replacement calls).
+    void wallpaperScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated, objc::IMP replaced);
+    void buttonWasPressed(objc::id screen);
+    void addWallpaperButton(objc::id screen);
+    void collectWallpapers(objc::id screen, objc::id photos, objc::id thumbs);
+    objc::Ref<> makeBrowser(objc::id screen);
+
+    // One slot per group for the replaced viewWillAppear: of WallpaperSourceViewController.
+    std::array<objc::IMP, 6> viewWillAppearSlots_{};
+    std::string installedGroup_;
+    objc::Ref<> launchObserver_;
+};
+
+} // namespace brimolt::wallpaper
