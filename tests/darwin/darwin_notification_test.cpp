@@ -108,6 +108,27 @@ TEST_F(DarwinTest, AChangeNotificationEndsEveryMessengerAndTheOthersGoOn) {
     EXPECT_THAT(received, ElementsAre("SpringBoard:reread"));
 }
 
+void nameRecordingCallback(CFNotificationCenterRef, void*, CFStringRef name, const void*, CFDictionaryRef) {
+    received.push_back(sim::currentProcess()->name() + ":" + sim::cfStringText(name));
+}
+
+TEST_F(DarwinTest, NamesTravelAsStringsOfTheReceivingProcess) {
+    wa0->run([] {
+        CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, nameRecordingCallback,
+                                        CFSTR("com.dorvanel.brimoltcolor.preferences-changed"), nullptr,
+                                        CFNotificationSuspensionBehaviorCoalesce);
+        // One constant string per text and process.
+        EXPECT_EQ(CFSTR("x"), CFSTR("x"));
+    });
+    settings->run([] {
+        CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(),
+                                             CFSTR("com.dorvanel.brimoltcolor.preferences-changed"), nullptr, nullptr,
+                                             true);
+    });
+    device().runUntilIdle();
+    EXPECT_THAT(received, ElementsAre("WhatsApp:com.dorvanel.brimoltcolor.preferences-changed"));
+}
+
 TEST_F(DarwinTest, OutsideAProcessAddingDoesNothingAndPostingNeedsADevice) {
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, recordingCallback, kHushmark,
                                     nullptr, CFNotificationSuspensionBehaviorCoalesce);
