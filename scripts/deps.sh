@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libpugixml-dev libsodium-dev libpng-dev libjpeg62-turbo-dev libobjc-12-dev
+          libpugixml-dev libsodium-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libobjc-12-dev
           dpkg valgrind clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,30 @@
+#pragma once
+// Installing the suite's package on a simulated device, as a package manager does on the
+// real one: the package's tree is unpacked over the device's root with `dpkg-deb -x`, the
+// installed applications are found anew, and SpringBoard is restarted so that it maps the
+// libraries that were just installed (processes started later load them at launch).
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+class Device;
+}
+
+namespace packaging {
+
+// The package could not be unpacked (missing, damaged, dpkg-deb absent); the message says why.
+class PackageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The package this build made; the environment variable BRIMOLT_PACKAGE names another.
+std::filesystem::path builtPackage();
+
+// Unpacks `deb` into the device and answers the device paths of the files it installed (no
+// folders), in the package's order. Throws PackageError.
+std::vector<std::string> installPackage(sim::Device& device, const std::filesystem::path& deb);
+
+} // namespace packaging
