@@ -1,0 +1,28 @@
+#pragma once
+// Delivering a finger's tap or swipe to a window, as the platform does:
+//   1. the window hit-tests the point (hitTest:withEvent:, through the runtime, so hidden views,
+//      views with user interaction off and nearly transparent ones are passed over);
+//   2. the hit view gets touchesBegan:withEvent:;
+//   3. gesture recognizers of the hit view and its superviews that fit the gesture get it, the
+//      innermost first, and the first that recognises wins; a control's own touch handling
+//      takes precedence over tap recognizers of its superviews (from iOS 6 on);
+//   4. the hit view gets touchesEnded:withEvent: — or touchesCancelled:withEvent: when a
+//      recognizer that cancels touches in view recognised (a swipe always ends that way).
+// Controls turn began/ended into their control events (touch down, touch up inside); table
+// cells select their row; responders that do not handle touches pass them up the chain.
+#include "runtime/runtime.h"
+#include "uikit/geometry.h"
+
+namespace uikit {
+
+struct UIWindowObject;
+
+struct TouchOutcome {
+    objc::Ref<> hitView;    // nil when the point hit nothing
+    objc::Ref<> recognizer; // the gesture recognizer that recognised, if any
+};
+
+TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow);
+TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, objc::NSUInteger direction);
+
+} // namespace uikit
