@@ -1,0 +1,84 @@
+#pragma once
+// Fixtures of the Foundation tests: a runtime with the platform's frameworks (outside any
+// device, paths are host paths), a scratch folder, and a device for what needs a process.
+#include "device/device.h"
+#include "foundation/ns.h"
+#include "runtime/class_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace foundation_test {
+
+using namespace objc;
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-foundation-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    void write(const std::string& name, std::string_view bytes) const {
+        std::filesystem::create_directories((path_ / name).parent_path());
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A runtime of its own with every framework installed, current for the test.
+class FoundationTest : public ::testing::Test {
+  protected:
+    explicit FoundationTest(Arch arch = Arch::arm64) : rt_(arch) {
+        installFrameworks(rt_);
+        scope_ = std::make_unique<RuntimeScope>(&rt_);
+    }
+    Runtime& runtime() { return rt_; }
+
+  private:
+    Runtime rt_;
+    std::unique_ptr<RuntimeScope> scope_;
+};
+
+// A device on a scratch root with one app installed and launched.
+class DeviceFoundationTest : public ::testing::Test {
+  protected:
+    explicit DeviceFoundationTest(const sim::DeviceProfile& profile = sim::defaultProfile())
+        : device_(std::make_unique<sim::Device>(profile, scratch_.path() / "root")) {}
+
+    sim::Device& device() { return *device_; }
+    sim::Process* launch(const std::string& bundleIdentifier, const std::string& executable) {
+        device_->installApp({}, bundleIdentifier, "1.0", executable);
+        return device_->launch(bundleIdentifier);
+    }
+    // Runs `work` as the process and fails the test when the process crashed.
+    template <class F> void as(sim::Process* p, F work) { ASSERT_TRUE(p->run(work)) << p->crashReason(); }
+
+  private:
+    ScratchFolder scratch_;
+    std::unique_ptr<sim::Device> device_;
+};
+
+} // namespace foundation_test
