@@ -45,7 +45,8 @@ struct Timed {
 };
 
 // Best time per call of each case over `rounds` rounds, the cases interleaved in each round
-// so that a slow spell of the machine touches them all alike.
+// so that a slow spell of the machine touches them all alike. Runs are short and many, so that
+// on a busy machine some of them run without being preempted.
 void measure(std::vector<Timed>& cases, int rounds, double target) {
     for (auto& c : cases)
         c.iterations = calibrate(c.run, target);
@@ -104,7 +105,7 @@ int runForCallgrind(std::uint64_t n) {
 
 // ---- timing mode ----------------------------------------------------------------------------
 int runTimings() {
-    constexpr int rounds = 11;
+    constexpr int rounds = 301;
     std::vector<Timed> dispatch = {
         {"direct C++ call", &runDirectCall},
         {"C++ virtual call", &runVirtualCall},
@@ -112,7 +113,7 @@ int runTimings() {
         {"runtime: cached send", &runCachedSend},
         {"runtime: send through one hook + slot", &runHookedSend},
     };
-    measure(dispatch, rounds, 0.05);
+    measure(dispatch, rounds, 0.002);
     double virtualNs = dispatch[1].best, gnuNs = dispatch[2].best;
     std::printf("Message dispatch (best of %d rounds; ratios against this run's baselines)\n", rounds);
     std::printf("%-40s %9s %11s %11s\n", "case", "ns/call", "x virtual", "x GNU");
@@ -135,7 +136,7 @@ int runTimings() {
         addGnuClasses(classes - registered);
         registered = classes;
         std::vector<Timed> replace = {{"runtime", &runRuntimeReplace}, {"GNU", &runGnuReplace}};
-        measure(replace, 5, 0.03);
+        measure(replace, 101, 0.002);
         if (classes == 0)
             runtimeAt0 = replace[0].best, gnuAt0 = replace[1].best;
         std::printf("%8d %12.2f %12.2f %13.2f %16.2f %16.2f\n", classes, replace[0].best, replace[1].best,

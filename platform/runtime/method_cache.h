@@ -55,8 +55,12 @@ class MethodCache {
         for (std::uint32_t i = slot(sel, mask_);; i = (i + 1) & mask_) {
             const MethodCacheBucket& b = bucket(i);
             SEL s = b.selector.load(std::memory_order_acquire);
-            if (s == sel)
-                return b.method.load(std::memory_order_relaxed);
+            if (s == sel) {
+                Method m = b.method.load(std::memory_order_relaxed);
+                if (!m)
+                    __builtin_unreachable(); // a bucket gets its method before its selector
+                return m;
+            }
             if (!s)
                 return nullptr;
         }
@@ -88,8 +92,8 @@ class MethodCache {
   private:
     explicit MethodCache(std::uint32_t mask) : mask_(mask) {}
     static std::uint32_t slot(SEL sel, std::uint32_t mask) {
-        auto v = reinterpret_cast<std::uintptr_t>(sel);
-        return static_cast<std::uint32_t>((v >> 4) ^ (v >> 12)) & mask;
+        // Selectors are separate heap blocks, 16-byte aligned.
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sel) >> 4) & mask;
     }
     // The buckets live right after the header, in the same allocation.
     MethodCacheBucket& bucket(std::uint32_t i) { return reinterpret_cast<MethodCacheBucket*>(this + 1)[i]; }

@@ -158,9 +158,30 @@ Types internTypes(std::string_view raw) {
 namespace {
 thread_local Runtime* tlsCurrent = nullptr;
 
+// What look-ups answer when no class in the chain has the method: its implementation
+// forwards, i.e. crashes.
 MethodRecord& noMethodRecord() {
-    static MethodRecord m{nullptr, nullptr, {nullptr}, nullptr, {nullptr}};
+    static const ImpRecord forward = [] {
+        ImpRecord r;
+        r.kind = ImpRecord::Kind::Forward;
+        r.description = "forwarding";
+        return r;
+    }();
+    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr, {nullptr}};
     return m;
+}
+
+// The implementation a method runs for `imp`: imp itself when its C++ signature fits the
+// method's type string (or it has none), else imp's mismatch stand-in.
+IMP runnableFor(Method m, IMP imp) {
+    if (imp->kind != ImpRecord::Kind::Typed || !imp->signature)
+        return imp;
+    Runtime& rt = *m->owner->runtime;
+    return imp->signature->typesFor(rt.is64()) == m->types ? imp : rt.mismatchStandIn(imp);
+}
+// The implementation installed, for what a method runs.
+IMP installedFor(IMP runnable) {
+    return runnable && runnable->kind == ImpRecord::Kind::Mismatched ? runnable->installed : runnable;
 }
 
 void collectSubclasses(Class cls, std::vector<Class>& out) {
@@ -234,6 +255,20 @@ IMP Runtime::adopt(std::unique_ptr<ImpRecord> imp) {
     IMP p = imp.get();
     imps_.push_back(std::move(imp));
     return p;
+}
+
+IMP Runtime::mismatchStandIn(IMP imp) {
+    std::lock_guard lock(mutex_);
+    auto& slot = mismatchStandIns_[imp];
+    if (!slot) {
+        auto rec = std::make_unique<ImpRecord>();
+        rec->kind = ImpRecord::Kind::Mismatched;
+        rec->installed = imp;
+        rec->description = "mismatched " + imp->description;
+        slot = rec.get();
+        imps_.push_back(std::move(rec));
+    }
+    return slot;
 }
 
 IMP Runtime::superForwarder(Class cls) {
@@ -356,7 +391,7 @@ Method objc_lookUpMethodUncached(Class cls, SEL sel) {
 
 MethodResolution objc_resolveUncached(Class cls, SEL sel) {
     if (!cls)
-        return {Runtime::noMethod(), nullptr};
+        return {Runtime::noMethod(), Runtime::noMethod()->imp.load(std::memory_order_relaxed)};
     // Which method a class answers changes only under the lock, so the pair read here holds
     // together at the moment the implementation is read.
     std::lock_guard lock(cls->runtime->mutex());
@@ -409,8 +444,8 @@ BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
     auto m = std::make_unique<MethodRecord>();
     m->selector = sel;
     m->types = internTypes(types ? types : "");
-    m->imp.store(imp, std::memory_order_relaxed);
     m->owner = cls;
+    m->imp.store(runnableFor(m.get(), imp), std::memory_order_relaxed);
     cls->methods.emplace(sel, std::move(m));
     rt.flushCaches(cls);
     return YES;
@@ -443,7 +478,7 @@ IMP class_getMethodImplementation(Class cls, SEL sel) {
     if (!cls || !sel)
         return nullptr;
     MethodResolution r = objc_resolve(cls, sel);
-    return r.method == Runtime::noMethod() ? cls->runtime->forwardingImp() : r.imp;
+    return r.method == Runtime::noMethod() ? cls->runtime->forwardingImp() : installedFor(r.imp);
 }
 
 BOOL class_respondsToSelector(Class cls, SEL sel) {
@@ -457,7 +492,7 @@ SEL method_getName(Method m) {
     return m ? m->selector : nullptr;
 }
 IMP method_getImplementation(Method m) {
-    return m ? m->imp.load(std::memory_order_acquire) : nullptr;
+    return m ? installedFor(m->imp.load(std::memory_order_acquire)) : nullptr;
 }
 
 IMP method_setImplementation(Method m, IMP imp) {
@@ -465,7 +500,7 @@ IMP method_setImplementation(Method m, IMP imp) {
         return nullptr;
     // Caches hold methods, not implementations: a new implementation is seen by the next
     // send with no flush, whatever the number of classes.
-    return m->imp.exchange(imp, std::memory_order_acq_rel);
+    return installedFor(m->imp.exchange(runnableFor(m, imp), std::memory_order_acq_rel));
 }
 
 Ivar class_getInstanceVariable(Class cls, const char* name) {

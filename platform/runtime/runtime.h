@@ -40,14 +40,19 @@ unsigned sel_argumentCount(SEL sel);
 // ---- implementations ---------------------------------------------------------------------
 // An implementation is a callable value: a typed C++ function with optional context.
 // Forwarding implementations raise the unrecognised-selector crash when called; a
-// super-forwarder asks its class for the implementation in effect at each call.
+// super-forwarder asks its class for the implementation in effect at each call. A method
+// whose implementation's C++ signature does not fit its type string runs a mismatch
+// stand-in instead, which never calls it (and is never handed out).
+struct Signature;
 struct ImpRecord {
-    enum class Kind : unsigned char { Typed, Forward, SuperForward };
+    enum class Kind : unsigned char { Typed, Forward, SuperForward, Mismatched };
     Kind kind = Kind::Typed;
-    const void* signatureTag = nullptr; // identity of the C++ signature the function has
-    void* function = nullptr;           // R(*)(const ImpRecord*, id, SEL, A...)
-    Class forwardClass = nullptr;       // SuperForward: whose implementation to call
-    std::string description;            // for crash reports of mismatched calls
+    const void* signatureTag = nullptr;   // identity of the C++ signature the function has
+    void* function = nullptr;             // R(*)(const ImpRecord*, id, SEL, A...)
+    const Signature* signature = nullptr; // Typed: the type strings of that signature
+    Class forwardClass = nullptr;         // SuperForward: whose implementation to call
+    const ImpRecord* installed = nullptr; // Mismatched: the implementation it stands in for
+    std::string description;              // for crash reports of mismatched calls
     virtual ~ImpRecord() = default;
 };
 using IMP = const ImpRecord*;
@@ -58,6 +63,8 @@ class Runtime;
 struct MethodRecord {
     SEL selector;
     Types types;
+    // The implementation as sends run it: the one installed, or its mismatch stand-in when its
+    // C++ signature does not fit `types` (method_getImplementation answers the installed one).
     std::atomic<IMP> imp;
     Class owner;
     // The tag of a C++ signature already found to fit `types` (a method's type string never
@@ -116,6 +123,8 @@ class Runtime {
     IMP adopt(std::unique_ptr<ImpRecord> imp);
     IMP forwardingImp() const { return forward_; }
     IMP superForwarder(Class cls);
+    // The stand-in a method runs instead of `imp` when imp's C++ signature does not fit it.
+    IMP mismatchStandIn(IMP imp);
 
     // Diagnostics of the runtime itself (the loader and the hooking API write here too).
     std::function<void(std::string_view)> log;
@@ -138,6 +147,7 @@ class Runtime {
     std::vector<std::unique_ptr<ClassRecord>> owned_;
     std::vector<std::unique_ptr<ImpRecord>> imps_;
     std::unordered_map<Class, IMP> superForwarders_;
+    std::unordered_map<IMP, IMP> mismatchStandIns_;
     std::vector<MethodCache*> retired_;
     MethodCache* empty_;
     IMP forward_;
@@ -205,7 +215,7 @@ inline Method objc_lookUpMethod(Class cls, SEL sel) {
     return objc_lookUpMethodUncached(cls, sel);
 }
 
-// The method a class answers for a selector together with its implementation, as they were
+// The method a class answers for a selector together with the implementation sends run, as they were
 // at one instant (Runtime::noMethod() and no implementation when nothing answers).
 //
 // Caches hold methods, so the implementation is read after the method. Every change of which
@@ -219,7 +229,7 @@ struct MethodResolution {
 MethodResolution objc_resolveUncached(Class cls, SEL sel); // under the runtime's lock
 inline MethodResolution objc_resolve(Class cls, SEL sel) {
     if (!cls) [[unlikely]]
-        return {Runtime::noMethod(), nullptr};
+        return objc_resolveUncached(cls, sel);
     for (;;) {
         MethodCache* cache = cls->cache.load(std::memory_order_acquire);
         Method m = cache->find(sel);
@@ -287,7 +297,8 @@ struct TypedImp<F, R, Self, std::tuple<A...>> : ImpRecord {
     F callable;
     explicit TypedImp(F f) : callable(std::move(f)) {
         kind = Kind::Typed;
-        signatureTag = SignatureOf<CR, canonical_t<A>...>::get().tag;
+        signature = &SignatureOf<CR, canonical_t<A>...>::get();
+        signatureTag = signature->tag;
         function = reinterpret_cast<void*>(&thunk);
     }
     static CR thunk(const ImpRecord* self, id receiver, SEL sel, canonical_t<A>... args) {
@@ -338,6 +349,8 @@ template <class R, class... A> [[gnu::noinline]] R imp_invokeIndirect(IMP imp, i
         objc_unrecognizedSelector(self, sel);
     case ImpRecord::Kind::SuperForward:
         return imp_invoke<R, A...>(class_getMethodImplementation(imp->forwardClass, sel), self, sel, args...);
+    case ImpRecord::Kind::Mismatched:
+        return imp_invoke<R, A...>(imp->installed, self, sel, args...);
     case ImpRecord::Kind::Typed:
         break;
     }
@@ -367,13 +380,29 @@ template <class R, class... A> auto imp_call(IMP imp, id self, SEL sel, A&&... a
     return imp_invoke<CR, canonical_t<A>...>(imp, self, sel, canonicalize(std::forward<A>(args))...);
 }
 
-// Calls a method found by look-up: checks that the call's C++ signature fits the method's
-// type string (for the runtime's arch), then runs `imp`, the method's implementation as
-// resolved with it. Runtime::noMethod() is the unrecognised-selector crash.
-template <class R, class... A> inline R objc_dispatch(Method m, IMP imp, id self, SEL sel, A... args) {
-    if (m->fittingSignature.load(std::memory_order_relaxed) != &SignatureOf<R, A...>::tag) [[unlikely]]
-        objc_checkCall(m, self, sel, SignatureOf<R, A...>::get());
+namespace detail {
+// A send the fast path could not settle: an unrecognised selector, a call that does not fit
+// the method's type string, an implementation of another C++ signature, forwarding.
+template <class R, class... A>
+[[gnu::noinline]] R objc_dispatchIndirect(Method m, IMP imp, id self, SEL sel, A... args) {
+    objc_checkCall(m, self, sel, SignatureOf<R, A...>::get());
+    if (imp->kind == ImpRecord::Kind::Mismatched) // the call fits the method, so not the implementation
+        objc_signatureMismatch(self, sel, m->types, "the implementation has another C++ signature");
     return imp_invoke<R, A...>(imp, self, sel, args...);
+}
+} // namespace detail
+
+// Calls a method found by look-up with `imp`, its implementation as resolved with it: checks
+// that the call's C++ signature fits the method's type string (for the runtime's arch), and
+// runs the implementation. Runtime::noMethod() is the unrecognised-selector crash.
+//
+// A method's implementation was checked against its type string when it was installed (or
+// stands in for one that did not fit), so a call of the implementation's own C++ signature
+// fits the method: the fast path is one comparison.
+template <class R, class... A> inline R objc_dispatch(Method m, IMP imp, id self, SEL sel, A... args) {
+    if (imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
+        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
+    return detail::objc_dispatchIndirect<R, A...>(m, imp, self, sel, args...);
 }
 // The same with the implementation the method has now.
 template <class R, class... A> inline R objc_dispatch(Method m, id self, SEL sel, A... args) {

@@ -99,6 +99,9 @@ struct IntrospectionCase {
     const char* argument; // class name, or a selector for respondsToSelector:
     BOOL answer;
 };
+void PrintTo(const IntrospectionCase& c, std::ostream* os) {
+    *os << c.question << c.argument;
+}
 
 class RuntimeIntrospection : public RuntimeDispatch,
                              public ::testing::WithParamInterface<IntrospectionCase> {};
@@ -133,6 +136,9 @@ struct PerformCase {
     bool returnsObject;
     std::vector<std::string> seen; // what the method saw
 };
+void PrintTo(const PerformCase& c, std::ostream* os) {
+    *os << c.selector;
+}
 
 class RuntimePerform : public RuntimeDispatch, public ::testing::WithParamInterface<PerformCase> {
   protected:

@@ -28,6 +28,9 @@ struct AddCase {
     BOOL added;
     std::vector<NSUInteger> answers; // of Base, Middle, Leaf afterwards
 };
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << "class_addMethod to " << c.addTo;
+}
 
 class RuntimeClassAddMethod : public RuntimeMethodTable, public ::testing::WithParamInterface<AddCase> {};
 

@@ -11,6 +11,9 @@ struct ArchFormCase {
     const char* types; // of -flag:(BOOL)b answering an NSUInteger
     bool accepted;
 };
+void PrintTo(const ArchFormCase& c, std::ostream* os) {
+    *os << archName(c.arch) << " \"" << c.types << "\"";
+}
 
 class RuntimeArchForms : public ::testing::TestWithParam<ArchFormCase> {};
 
@@ -138,6 +141,9 @@ struct NormalCase {
     const char* raw;
     const char* normal;
 };
+void PrintTo(const NormalCase& c, std::ostream* os) {
+    *os << '"' << c.raw << '"';
+}
 
 class RuntimeTypeStrings : public ::testing::TestWithParam<NormalCase> {};
 

@@ -108,6 +108,9 @@ struct MissingCase {
     const char* className; // nullptr: no class at all
     const char* selector;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << (c.className ? c.className : "nil") << " " << c.selector;
+}
 
 class SubstrateHookMissing : public SubstrateHook, public ::testing::WithParamInterface<MissingCase> {};
 
