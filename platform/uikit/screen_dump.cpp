@@ -132,8 +132,12 @@ namespace {
 void dumpTree(UIViewObject* v, int depth, std::ostringstream& out) {
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << describeView(v) << '\n';
     if (v->hidden) return;
-    for (const Ref<>& s : v->subviews)
+    auto* button = asButton(v);
+    for (const Ref<>& s : v->subviews) {
+        // A button's own title label and image view read in the button's line.
+        if (button && (s.get() == button->titleLabel.get() || s.get() == button->imageView.get())) continue;
         if (auto* sub = asView(s.get())) dumpTree(sub, depth + 1, out);
+    }
 }
 
 int containmentDepth(UIViewControllerObject* vc) {

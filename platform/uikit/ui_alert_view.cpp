@@ -47,7 +47,7 @@ UIWindowObject* alertWindow(UIKitState& state) {
 }
 
 void addLabel(UIAlertViewObject* self, const Ref<>& text, double size, bool bold, double width, double& y) {
-    if (!text) return;
+    if (!text || text16Of(text).empty()) return;
     Ref<> label = allocInitWithFrame("UILabel", CGRectZero);
     auto* l = asLabel(label.get());
     l->text = text;

@@ -25,6 +25,7 @@ using objc::NSInteger;
 using objc::NSUInteger;
 using objc::Ref;
 using objc::SEL;
+using automation::ViewQuery;
 
 class TempFolder {
 public:
