@@ -18,6 +18,10 @@
 //     - showGrid:(BOOL) hideGrid       the thumbnail grid
 //     - setControlsHidden:animated:permanent:, cancelControlHiding, areControlsHidden
 //     - actionButtonPressed:(id)      the share button's action, supplied by the suite
+//     - activityViewController, setActivityViewController:, requestAct, setRequestAct:
+//                                     the share action's sheet and activity (held strongly)
+//     - delegate, setDelegate:, currentPhotoIndex, thumbPhotoAtIndex:, isShowingGrid,
+//       gotoPreviousPage, gotoNextPage, pageView, gridView, toolbar, and the settings' getters
 //   It asks its delegate numberOfPhotosInPhotoBrowser:, photoBrowser:photoAtIndex: (when a page
 //   is about to show), photoBrowser:thumbPhotoAtIndex: (when a grid cell is about to show),
 //   and tells it photoBrowser:didDisplayPhotoAtIndex:. A photo without image shows as a photo

@@ -7,6 +7,7 @@
 //   - setRippleFromTapLocation:(BOOL)       from the touch point (YES) or the centre
 //   - setRippleBeyondBounds:(BOOL)          may spread past the edges (YES) or is clipped
 //   - setCornerRadius:(CGFloat)
+//   - isRaised / setRaised:, and a getter for each setting
 // A new button has corner radius 1.5, tap-circle diameter below zero, ripple from the touch
 // point on, ripple beyond the bounds off. Title, colours, targets and frame are UIButton's.
 #include "runtime/runtime.h"

@@ -1,0 +1,305 @@
+#include "components/photo_browser.h"
+
+#include "components/instance_variables.h"
+#include "components/photo.h"
+#include "components/photo_browser_parts.h"
+#include "components/photo_grid_view.h"
+#include "components/photo_page_view.h"
+#include "components/photo_toolbar.h"
+#include "components/ui_calls.h"
+#include "runtime/class_builder.h"
+
+namespace brimolt::components {
+
+using namespace browser;
+using objc::BOOL;
+using objc::CGRect;
+using objc::id;
+using objc::NSUInteger;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+namespace {
+
+constexpr const char* kClassName = "BRTPhotoBrowser";
+constexpr objc::CGFloat kToolbarHeight = 44;
+constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
+constexpr NSUInteger kSwipeRight = 1 << 0;
+constexpr NSUInteger kSwipeLeft = 1 << 1;
+
+bool viewLoaded(id browser) {
+    return send<BOOL>(browser, OBJC_SEL("isViewLoaded"));
+}
+
+NSUInteger clampedIndex(id browser, NSUInteger index) {
+    if (!boolIvar(browser, kPhotoCountKnown))
+        return index;
+    NSUInteger count = unsignedIvar(browser, kPhotoCount);
+    return count == 0 ? 0 : std::min(index, count - 1);
+}
+
+void addRecognizer(id view, const char* className, id target, SEL action, NSUInteger direction = 0) {
+    Ref<> recognizer = send<Ref<>>(objc::objc_getClass(className), OBJC_SEL("alloc"));
+    recognizer = send<Ref<>>(recognizer, OBJC_SEL("initWithTarget:action:"), target, action);
+    if (direction)
+        send<void>(recognizer, OBJC_SEL("setDirection:"), direction);
+    send<void>(view, OBJC_SEL("addGestureRecognizer:"), recognizer);
+}
+
+// The views: the pager (one page, tapped to show or hide the bars, swiped to turn pages), the
+// grid over it (hidden until shown) and the toolbar at the bottom.
+void buildViews(id browser) {
+    Ref<> view = send<Ref<>>(browser, OBJC_SEL("view"));
+    ui::setBackgroundColor(view, ui::namedColor("blackColor"));
+    CGRect bounds = ui::boundsOf(view);
+
+    Ref<> paging = ui::makeView("UIView", bounds);
+    ui::setAutoresizingMask(paging, kFlexibleWidthAndHeight);
+    ui::setClipsToBounds(paging, true);
+    ui::addSubview(view, paging);
+    setObjectIvar(browser, kPagingView, paging);
+    Ref<> page = ui::makeView("BRTPhotoPageView", ui::boundsOf(paging));
+    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), boolIvar(browser, kZoomPhotosToFill));
+    ui::addSubview(paging, page);
+    setObjectIvar(browser, kPageView, page);
+    addRecognizer(paging, "UITapGestureRecognizer", browser, OBJC_SEL("pagerTapped:"));
+    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoNextPage"), kSwipeLeft);
+    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoPreviousPage"), kSwipeRight);
+
+    Ref<> grid = ui::makeView("BRTPhotoGridView", bounds);
+    send<void>(grid, OBJC_SEL("setBrowser:"), browser);
+    ui::setHidden(grid, !boolIvar(browser, kGridShowing));
+    ui::addSubview(view, grid);
+    setObjectIvar(browser, kGridView, grid);
+
+    Ref<> toolbar = makeToolbar(
+        browser, objc::CGRectMake(0, bounds.size.height - kToolbarHeight, bounds.size.width, kToolbarHeight));
+    ui::addSubview(view, toolbar);
+    setObjectIvar(browser, kToolbar, toolbar);
+    updateTitleAndToolbar(browser);
+}
+
+void showGrid(id browser, bool animated) {
+    if (!boolIvar(browser, kEnableGrid) || boolIvar(browser, kGridShowing))
+        return;
+    send<Ref<>>(browser, OBJC_SEL("view")); // loads the views
+    setBoolIvar(browser, kGridShowing, true);
+    setBoolIvar(browser, kPageUpToDate, false);
+    Ref<> grid = objectIvar(browser, kGridView);
+    ui::setHidden(grid, false);
+    send<void>(grid, OBJC_SEL("reloadData"));
+    setControlsHidden(browser, false, animated, true);
+    updateTitleAndToolbar(browser);
+}
+
+void hideGrid(id browser) {
+    if (!boolIvar(browser, kGridShowing))
+        return;
+    setBoolIvar(browser, kGridShowing, false);
+    ui::setHidden(objectIvar(browser, kGridView), true);
+    displayCurrentPage(browser);
+    hideControlsAfterDelay(browser);
+}
+
+void goToPage(id browser, NSUInteger index) {
+    send<void>(browser, OBJC_SEL("setCurrentPhotoIndex:"), index);
+    hideControlsAfterDelay(browser);
+}
+
+} // namespace
+
+namespace browser {
+
+void displayCurrentPage(id browser) {
+    if (!viewLoaded(browser))
+        return;
+    if (!boolIvar(browser, kOnScreen) || boolIvar(browser, kGridShowing) ||
+        boolIvar(browser, kPageUpToDate)) {
+        updateTitleAndToolbar(browser);
+        return;
+    }
+    NSUInteger count = numberOfPhotos(browser);
+    NSUInteger index = clampedIndex(browser, unsignedIvar(browser, kCurrentIndex));
+    setUnsignedIvar(browser, kCurrentIndex, index);
+    Ref<> page = objectIvar(browser, kPageView);
+    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), boolIvar(browser, kZoomPhotosToFill));
+    send<void>(page, OBJC_SEL("setPhoto:"), count ? photoAtIndex(browser, index) : nullptr);
+    setBoolIvar(browser, kPageUpToDate, true);
+    updateTitleAndToolbar(browser);
+    if (count)
+        tellDidDisplay(browser, index);
+}
+
+} // namespace browser
+
+namespace {
+
+void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
+    objc::ClassBuilder b(rt, kClassName, "UIViewController");
+    objc::Class cls = b.cls();
+    declareObject(b, kDelegate, objc::IvarOwnership::Weak);
+    for (const char* flag :
+         {kDisplayActionButton, kDisplayNavArrows, kZoomPhotosToFill, kEnableGrid, kStartOnGrid,
+          kPhotoCountKnown, kGridShowing, kOnScreen, kPageUpToDate, kStartedOnGrid, kControlsHidden})
+        declareBool(b, flag);
+    for (const char* number : {kCurrentIndex, kPhotoCount, kControlHidingTicket})
+        declareUnsigned(b, number);
+    for (const char* object : {kPhotos, kThumbPhotos, kPagingView, kPageView, kGridView, kToolbar,
+                               kActivityViewController, kRequestAct})
+        declareObject(b, object);
+
+    // ---- making ---------------------------------------------------------------------------
+    b.method("initWithDelegate:", [cls](id self, SEL, id delegate) -> Ref<> {
+        Ref<> browser = objc::sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
+        if (!browser)
+            return browser;
+        setObjectIvar(browser, kDelegate, delegate);
+        setBoolIvar(browser, kDisplayActionButton, true);
+        setBoolIvar(browser, kZoomPhotosToFill, true);
+        setBoolIvar(browser, kEnableGrid, true);
+        return browser;
+    });
+    b.method("delegate", [](id self, SEL) { return objectIvar(self, kDelegate); });
+    b.method("setDelegate:", [](id self, SEL, id delegate) { setObjectIvar(self, kDelegate, delegate); });
+
+    // ---- settings -------------------------------------------------------------------------
+    b.method("displayActionButton",
+             [](id self, SEL) -> BOOL { return boolIvar(self, kDisplayActionButton); });
+    b.method("setDisplayActionButton:", [](id self, SEL, BOOL on) {
+        setBoolIvar(self, kDisplayActionButton, on);
+        updateToolbarItems(self);
+    });
+    b.method("displayNavArrows", [](id self, SEL) -> BOOL { return boolIvar(self, kDisplayNavArrows); });
+    b.method("setDisplayNavArrows:", [](id self, SEL, BOOL on) {
+        setBoolIvar(self, kDisplayNavArrows, on);
+        updateToolbarItems(self);
+    });
+    b.method("zoomPhotosToFill", [](id self, SEL) -> BOOL { return boolIvar(self, kZoomPhotosToFill); });
+    b.method("setZoomPhotosToFill:", [](id self, SEL, BOOL on) {
+        setBoolIvar(self, kZoomPhotosToFill, on);
+        send<void>(objectIvar(self, kPageView), OBJC_SEL("setZoomPhotosToFill:"), on);
+    });
+    b.method("enableGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kEnableGrid); });
+    b.method("setEnableGrid:", [](id self, SEL, BOOL on) {
+        setBoolIvar(self, kEnableGrid, on);
+        updateToolbarItems(self);
+    });
+    b.method("startOnGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kStartOnGrid); });
+    b.method("setStartOnGrid:", [](id self, SEL, BOOL on) { setBoolIvar(self, kStartOnGrid, on); });
+
+    // ---- photos ---------------------------------------------------------------------------
+    b.method("currentIndex", [](id self, SEL) -> NSUInteger { return unsignedIvar(self, kCurrentIndex); });
+    b.method("currentPhotoIndex",
+             [](id self, SEL) -> NSUInteger { return unsignedIvar(self, kCurrentIndex); });
+    b.method("setCurrentPhotoIndex:", [](id self, SEL, NSUInteger index) {
+        index = clampedIndex(self, index);
+        if (index != unsignedIvar(self, kCurrentIndex)) {
+            setUnsignedIvar(self, kCurrentIndex, index);
+            setBoolIvar(self, kPageUpToDate, false);
+        }
+        displayCurrentPage(self);
+    });
+    b.method("numberOfPhotos", [](id self, SEL) -> NSUInteger { return numberOfPhotos(self); });
+    b.method("photoAtIndex:", [](id self, SEL, NSUInteger index) { return photoAtIndex(self, index); });
+    b.method("thumbPhotoAtIndex:",
+             [](id self, SEL, NSUInteger index) { return thumbPhotoAtIndex(self, index); });
+    b.method("reloadData", [](id self, SEL) {
+        forgetPhotosAndRecount(self);
+        setUnsignedIvar(self, kCurrentIndex, clampedIndex(self, unsignedIvar(self, kCurrentIndex)));
+        setBoolIvar(self, kPageUpToDate, false);
+        if (!viewLoaded(self))
+            return;
+        if (boolIvar(self, kGridShowing))
+            send<void>(objectIvar(self, kGridView), OBJC_SEL("reloadData"));
+        displayCurrentPage(self);
+        if (numberOfPhotos(self) == 0)
+            setControlsHidden(self, false, false, true);
+    });
+
+    // ---- pager and grid -------------------------------------------------------------------
+    b.method("gotoPreviousPage", [](id self, SEL) {
+        NSUInteger index = unsignedIvar(self, kCurrentIndex);
+        if (index > 0)
+            goToPage(self, index - 1);
+    });
+    b.method("gotoNextPage", [](id self, SEL) {
+        NSUInteger index = unsignedIvar(self, kCurrentIndex);
+        if (index + 1 < numberOfPhotos(self))
+            goToPage(self, index + 1);
+    });
+    b.method("pagerTapped:", [](id self, SEL, id) {
+        send<void>(self, OBJC_SEL("setControlsHidden:animated:permanent:"), !boolIvar(self, kControlsHidden),
+                   true, false);
+    });
+    b.method("showGrid:", [](id self, SEL, BOOL animated) { showGrid(self, animated); });
+    b.method("showGridFromToolbar:", [](id self, SEL, id) { showGrid(self, true); });
+    b.method("hideGrid", [](id self, SEL) { hideGrid(self); });
+    b.method("isShowingGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kGridShowing); });
+    b.method("pageView", [](id self, SEL) { return objectIvar(self, kPageView); });
+    b.method("gridView", [](id self, SEL) { return objectIvar(self, kGridView); });
+    b.method("toolbar", [](id self, SEL) { return objectIvar(self, kToolbar); });
+
+    // ---- bars -----------------------------------------------------------------------------
+    b.method("setControlsHidden:animated:permanent:",
+             [](id self, SEL, BOOL hidden, BOOL animated, BOOL permanent) {
+                 setControlsHidden(self, hidden, animated, permanent);
+             });
+    b.method("cancelControlHiding", [](id self, SEL) { cancelControlHiding(self); });
+    b.method("hideControlsAfterDelay", [](id self, SEL) { hideControlsAfterDelay(self); });
+    b.method("areControlsHidden", [](id self, SEL) -> BOOL { return boolIvar(self, kControlsHidden); });
+
+    // ---- share sheet ----------------------------------------------------------------------
+    b.method("activityViewController",
+             [](id self, SEL) { return objectIvar(self, kActivityViewController); });
+    b.method("setActivityViewController:",
+             [](id self, SEL, id sheet) { setObjectIvar(self, kActivityViewController, sheet); });
+    b.method("requestAct", [](id self, SEL) { return objectIvar(self, kRequestAct); });
+    b.method("setRequestAct:", [](id self, SEL, id activity) { setObjectIvar(self, kRequestAct, activity); });
+
+    // ---- appearance -----------------------------------------------------------------------
+    b.method("viewDidLoad", [cls](id self, SEL cmd) {
+        objc::sendSuper<void>(cls, self, cmd);
+        buildViews(self);
+    });
+    b.method("viewWillAppear:", [cls](id self, SEL cmd, BOOL animated) {
+        objc::sendSuper<void>(cls, self, cmd, animated);
+        setBoolIvar(self, kOnScreen, true);
+        if (!boolIvar(self, kStartedOnGrid)) {
+            setBoolIvar(self, kStartedOnGrid, true);
+            if (boolIvar(self, kStartOnGrid))
+                showGrid(self, false);
+        }
+        setControlsHidden(self, false, false, true);
+        displayCurrentPage(self);
+    });
+    b.method("viewDidAppear:", [cls](id self, SEL cmd, BOOL animated) {
+        objc::sendSuper<void>(cls, self, cmd, animated);
+        hideControlsAfterDelay(self);
+    });
+    b.method("viewWillDisappear:", [cls](id self, SEL cmd, BOOL animated) {
+        setBoolIvar(self, kOnScreen, false);
+        cancelControlHiding(self);
+        restoreNavigationBar(self);
+        objc::sendSuper<void>(cls, self, cmd, animated);
+    });
+
+    // The share button's action is the suite's own.
+    if (shareAction)
+        objc::class_addMethod(cls, OBJC_SEL("actionButtonPressed:"), shareAction, "v@:@");
+    b.build();
+}
+
+} // namespace
+
+void definePhotoBrowser(ShareAction shareAction) {
+    objc::Runtime& rt = objc::Runtime::require();
+    definePhotoClass(rt);
+    definePhotoPageViewClass(rt);
+    definePhotoGridClasses(rt);
+    definePhotoToolbarClass(rt);
+    if (!rt.getClass(kClassName))
+        defineBrowserClass(rt, shareAction);
+}
+
+} // namespace brimolt::components

@@ -1,0 +1,143 @@
+#include "components/photo_page_view.h"
+
+#include "components/instance_variables.h"
+#include "components/ui_calls.h"
+#include "runtime/class_builder.h"
+
+#include <algorithm>
+
+namespace brimolt::components {
+
+using objc::BOOL;
+using objc::CGFloat;
+using objc::CGRect;
+using objc::CGSize;
+using objc::id;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+namespace {
+
+constexpr const char* kPhoto = "_photo";
+constexpr const char* kImageView = "_imageView";
+constexpr const char* kFailureLabel = "_failureLabel";
+constexpr const char* kZoomPhotosToFill = "_zoomPhotosToFill";
+constexpr const char* kZoomScale = "_zoomScale";
+constexpr const char* kFilled = "_filled";
+constexpr objc::NSInteger kTextAlignmentCenter = 1;
+constexpr objc::NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
+constexpr objc::NSUInteger kFlexibleMargins = (1 << 0) | (1 << 2) | (1 << 3) | (1 << 5);
+constexpr CGFloat kFailureLabelHeight = 30;
+
+// The photo's full image, loading it when it is not there yet; nil when it has none.
+Ref<> fullImageOf(id photo) {
+    Ref<> image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
+    if (!image && objc::objc_responds(photo, OBJC_SEL("loadUnderlyingImageAndNotify"))) {
+        send<void>(photo, OBJC_SEL("loadUnderlyingImageAndNotify"));
+        image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
+    }
+    return image;
+}
+
+void layOutPage(id page) {
+    Ref<> imageView = objectIvar(page, kImageView);
+    CGRect bounds = ui::boundsOf(page);
+    Ref<> image = send<Ref<>>(imageView, OBJC_SEL("image"));
+    PageZoom zoom = layOutImage(ui::imageSize(image), bounds.size, boolIvar(page, kZoomPhotosToFill));
+    setFloatIvar(page, kZoomScale, zoom.scale);
+    setBoolIvar(page, kFilled, zoom.fills);
+    ui::setFrame(imageView, zoom.imageFrame);
+    ui::setFrame(objectIvar(page, kFailureLabel),
+                 objc::CGRectMake(0, (bounds.size.height - kFailureLabelHeight) / 2, bounds.size.width,
+                                  kFailureLabelHeight));
+}
+
+void showPhoto(id page, id photo) {
+    setObjectIvar(page, kPhoto, photo);
+    Ref<> image = photo ? fullImageOf(photo) : nullptr;
+    send<void>(objectIvar(page, kImageView), OBJC_SEL("setImage:"), image);
+    ui::setHidden(objectIvar(page, kFailureLabel), !photo || image);
+    layOutPage(page);
+}
+
+} // namespace
+
+PageZoom layOutImage(CGSize image, CGSize page, bool zoomToFill) {
+    PageZoom zoom;
+    if (image.width <= 0 || image.height <= 0 || page.width <= 0 || page.height <= 0) {
+        zoom.imageFrame = {{0, 0}, page};
+        return zoom;
+    }
+    CGFloat xScale = page.width / image.width;
+    CGFloat yScale = page.height / image.height;
+    zoom.scale = std::min({xScale, yScale, CGFloat(1)});
+    if (zoomToFill) {
+        CGFloat proportion = (image.width / image.height) / (page.width / page.height);
+        if (std::max(proportion, 1 / proportion) <= 1 + kFillTolerance) {
+            zoom.scale = std::max(xScale, yScale);
+            zoom.fills = true;
+        }
+    }
+    CGSize shown{image.width * zoom.scale, image.height * zoom.scale};
+    zoom.imageFrame = {{(page.width - shown.width) / 2, (page.height - shown.height) / 2}, shown};
+    return zoom;
+}
+
+void definePhotoPageViewClass(objc::Runtime& rt) {
+    if (rt.getClass("BRTPhotoPageView"))
+        return;
+    objc::ClassBuilder b(rt, "BRTPhotoPageView", "UIView");
+    objc::Class cls = b.cls();
+    declareObject(b, kPhoto);
+    declareObject(b, kImageView);
+    declareObject(b, kFailureLabel);
+    declareBool(b, kZoomPhotosToFill);
+    declareFloat(b, kZoomScale);
+    declareBool(b, kFilled);
+
+    b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
+        Ref<> page = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        if (!page)
+            return page;
+        ui::setBackgroundColor(page, ui::namedColor("blackColor"));
+        ui::setClipsToBounds(page, true);
+        ui::setAutoresizingMask(page, kFlexibleWidthAndHeight);
+        setFloatIvar(page, kZoomScale, 1);
+
+        Ref<> imageView = ui::makeView("UIImageView", ui::boundsOf(page));
+        ui::addSubview(page, imageView);
+        setObjectIvar(page, kImageView, imageView);
+
+        Ref<> failure = ui::makeLabel({}, kFailedToLoadText);
+        send<void>(failure, OBJC_SEL("setTextAlignment:"), kTextAlignmentCenter);
+        send<void>(failure, OBJC_SEL("setTextColor:"), ui::namedColor("lightGrayColor"));
+        ui::setBackgroundColor(failure, ui::namedColor("clearColor"));
+        ui::setAutoresizingMask(failure, kFlexibleMargins);
+        ui::setHidden(failure, true);
+        ui::addSubview(page, failure);
+        setObjectIvar(page, kFailureLabel, failure);
+        layOutPage(page);
+        return page;
+    });
+    b.method("photo", [](id self, SEL) { return objectIvar(self, kPhoto); });
+    b.method("setPhoto:", [](id self, SEL, id photo) { showPhoto(self, photo); });
+    b.method("zoomPhotosToFill", [](id self, SEL) -> BOOL { return boolIvar(self, kZoomPhotosToFill); });
+    b.method("setZoomPhotosToFill:", [](id self, SEL, BOOL on) {
+        setBoolIvar(self, kZoomPhotosToFill, on);
+        layOutPage(self);
+    });
+    b.method("zoomScale", [](id self, SEL) -> CGFloat { return floatIvar(self, kZoomScale); });
+    b.method("isFilled", [](id self, SEL) -> BOOL { return boolIvar(self, kFilled); });
+    b.method("displaysFailure",
+             [](id self, SEL) -> BOOL { return !ui::isHidden(objectIvar(self, kFailureLabel)); });
+    b.method("imageView", [](id self, SEL) { return objectIvar(self, kImageView); });
+    b.method("failureLabel", [](id self, SEL) { return objectIvar(self, kFailureLabel); });
+    b.method("layoutSubviews", [cls](id self, SEL cmd) {
+        objc::sendSuper<void>(cls, self, cmd);
+        layOutPage(self);
+    });
+    b.build();
+}
+
+} // namespace brimolt::components
