@@ -133,6 +133,7 @@ void updateOnce(UIKitState& state, bool animated, std::function<void()> afterTra
     for (const Ref<>& r : coming) {
         auto* vc = asViewController(r.get());
         vc->appearance = Appearance::Appearing;
+        if (vc->visibleChildren().empty()) adjustScrollViewInsets(vc);
         objc::send<void>(r, OBJC_SEL("viewWillAppear:"), animated);
         if (auto* v = asView(vc->view.get())) markNeedsLayout(v);
     }

@@ -1,9 +1,28 @@
 #pragma once
 // Rectangle and point arithmetic of the platform's geometry functions (CGRectContainsPoint and
 // friends), on the runtime's CGRect, CGPoint and CGSize.
+#include "runtime/encoding.h"
 #include "runtime/types.h"
 
 #include <algorithm>
+
+namespace uikit {
+// The insets of a scroll view's content and of a button's title and image.
+struct UIEdgeInsets {
+    objc::CGFloat top = 0, left = 0, bottom = 0, right = 0;
+    friend bool operator==(const UIEdgeInsets&, const UIEdgeInsets&) = default;
+};
+inline UIEdgeInsets UIEdgeInsetsMake(objc::CGFloat top, objc::CGFloat left, objc::CGFloat bottom, objc::CGFloat right) {
+    return {top, left, bottom, right};
+}
+} // namespace uikit
+
+namespace objc {
+namespace enc {
+inline constexpr char insets32[] = "{UIEdgeInsets=ffff}", insets64[] = "{UIEdgeInsets=dddd}";
+}
+template <> struct Encoding<uikit::UIEdgeInsets> : EncodingPair<enc::insets32, enc::insets64> {};
+} // namespace objc
 
 namespace uikit {
 

@@ -18,17 +18,28 @@ void setOffset(UIScrollViewObject* self, CGPoint offset) {
 } // namespace
 
 void scrollRectToVisible(UIScrollViewObject* self, CGRect rect) {
+    const UIEdgeInsets& in = self->contentInset;
     CGPoint offset = self->boundsOrigin;
-    CGSize size = self->frame.size;
-    if (rect.origin.y < offset.y) offset.y = rect.origin.y;
-    else if (rect.origin.y + rect.size.height > offset.y + size.height)
-        offset.y = std::min(rect.origin.y, rect.origin.y + rect.size.height - size.height);
-    if (rect.origin.x < offset.x) offset.x = rect.origin.x;
-    else if (rect.origin.x + rect.size.width > offset.x + size.width)
-        offset.x = std::min(rect.origin.x, rect.origin.x + rect.size.width - size.width);
-    offset.y = std::max(0.0, std::min(offset.y, std::max(0.0, self->contentSize.height - size.height)));
-    offset.x = std::max(0.0, std::min(offset.x, std::max(0.0, self->contentSize.width - size.width)));
+    // The part of the bounds the insets leave free.
+    CGFloat visibleTop = offset.y + in.top, visibleHeight = self->frame.size.height - in.top - in.bottom;
+    CGFloat visibleLeft = offset.x + in.left, visibleWidth = self->frame.size.width - in.left - in.right;
+    if (rect.origin.y < visibleTop) offset.y = rect.origin.y - in.top;
+    else if (rect.origin.y + rect.size.height > visibleTop + visibleHeight)
+        offset.y = std::min(rect.origin.y, rect.origin.y + rect.size.height - visibleHeight) - in.top;
+    if (rect.origin.x < visibleLeft) offset.x = rect.origin.x - in.left;
+    else if (rect.origin.x + rect.size.width > visibleLeft + visibleWidth)
+        offset.x = std::min(rect.origin.x, rect.origin.x + rect.size.width - visibleWidth) - in.left;
+    CGFloat maxY = std::max(-in.top, self->contentSize.height + in.bottom - self->frame.size.height);
+    CGFloat maxX = std::max(-in.left, self->contentSize.width + in.right - self->frame.size.width);
+    offset.y = std::clamp(offset.y, -in.top, maxY);
+    offset.x = std::clamp(offset.x, -in.left, maxX);
     setOffset(self, offset);
+}
+
+void setContentInset(UIScrollViewObject* self, UIEdgeInsets inset) {
+    bool atTop = self->boundsOrigin.y == -self->contentInset.top;
+    self->contentInset = inset;
+    if (atTop) setOffset(self, {self->boundsOrigin.x, -inset.top});
 }
 
 void installScrollViewClass(Runtime& rt) {
@@ -43,6 +54,12 @@ void installScrollViewClass(Runtime& rt) {
     b.method("setContentOffset:", [](UIScrollViewObject* self, SEL, CGPoint p) { setOffset(self, p); });
     b.method("setContentOffset:animated:", [](UIScrollViewObject* self, SEL, CGPoint p, BOOL) { setOffset(self, p); });
     b.method("contentSize", [](UIScrollViewObject* self, SEL) { return self->contentSize; });
+    b.method("contentInset", [](UIScrollViewObject* self, SEL) { return self->contentInset; });
+    b.method("setContentInset:", [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) { setContentInset(self, inset); });
+    b.method("scrollIndicatorInsets", [](UIScrollViewObject* self, SEL) { return self->scrollIndicatorInsets; });
+    b.method("setScrollIndicatorInsets:", [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) {
+        self->scrollIndicatorInsets = inset;
+    });
     b.method("setContentSize:", [](UIScrollViewObject* self, SEL, CGSize s) { self->contentSize = s; });
     b.method("scrollRectToVisible:animated:", [](UIScrollViewObject* self, SEL, CGRect r, BOOL) { scrollRectToVisible(self, r); });
     b.method("delegate", [](UIScrollViewObject* self, SEL) { return self->delegate.lock(); });

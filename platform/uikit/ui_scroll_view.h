@@ -7,6 +7,8 @@ namespace uikit {
 
 struct UIScrollViewObject : UIViewObject {
     CGSize contentSize{};
+    UIEdgeInsets contentInset{};
+    UIEdgeInsets scrollIndicatorInsets{};
     objc::Weak<> delegate; // not owned
     bool scrollEnabled = true;
     bool pagingEnabled = false;
@@ -19,8 +21,11 @@ struct UIScrollViewObject : UIViewObject {
 
 inline UIScrollViewObject* asScrollView(objc::id obj) { return objc::native_cast<UIScrollViewObject>(obj); }
 
-// Scrolls the least distance that shows `rect` (in the scroll view's content coordinates).
+// Scrolls the least distance that shows `rect` (in the scroll view's content coordinates)
+// between the content insets.
 void scrollRectToVisible(UIScrollViewObject* scrollView, CGRect rect);
+// Sets the content inset; a scroll view at the top of its content stays at the top.
+void setContentInset(UIScrollViewObject* scrollView, UIEdgeInsets inset);
 
 void installScrollViewClass(objc::Runtime& rt);
 

@@ -6,6 +6,8 @@
 #include "uikit/appearance.h"
 #include "uikit/process_link.h"
 #include "uikit/ui_screen.h"
+#include "uikit/ui_scroll_view.h"
+#include "uikit/uikit_state.h"
 #include "uikit/ui_view.h"
 #include "uikit/uikit_support.h"
 
@@ -65,6 +67,28 @@ CGRect presentationFrame(UIViewControllerObject* presented, CGRect bounds) {
         return {{(bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2}, size};
     }
     return bounds;
+}
+
+namespace {
+
+UIViewControllerObject* ancestorOfClass(UIViewControllerObject* vc, const char* className);
+
+} // namespace
+
+void adjustScrollViewInsets(UIViewControllerObject* vc) {
+    if (!vc->automaticallyAdjustsScrollViewInsets) return;
+    auto* view = asView(vc->view.get());
+    if (!view) return;
+    UIScrollViewObject* scroll = asScrollView(view);
+    if (!scroll && !view->subviews.empty()) scroll = asScrollView(view->subviews.front().get());
+    if (!scroll) return;
+    UIKitState* state = processState();
+    UIEdgeInsets inset{};
+    inset.top = state && state->statusBarHidden ? 0 : 20;
+    if (UIViewControllerObject* nav = ancestorOfClass(vc, "UINavigationController"))
+        if (!objc::send<bool>(nav, OBJC_SEL("isNavigationBarHidden"))) inset.top += 44;
+    if (ancestorOfClass(vc, "UITabBarController")) inset.bottom = 49;
+    if (!(scroll->contentInset == inset)) setContentInset(scroll, inset);
 }
 
 namespace {

@@ -57,6 +57,12 @@ bool coversFullScreen(UIViewControllerObject* presented);
 // The frame a presented controller's view takes in the window.
 objc::CGRect presentationFrame(UIViewControllerObject* presented, objc::CGRect windowBounds);
 
+// The screen's content starts below the status and navigation bars and ends above a tab bar:
+// the scroll view that is a controller's view (or its view's first subview) gets content
+// insets that keep its content clear of them (automaticallyAdjustsScrollViewInsets). Views
+// take the whole screen on every iOS version here, so this holds on iOS 6 as well.
+void adjustScrollViewInsets(UIViewControllerObject* controller);
+
 void installViewControllerClass(objc::Runtime& rt);
 
 } // namespace uikit
