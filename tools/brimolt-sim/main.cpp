@@ -7,6 +7,7 @@
 #include "script_error.h"
 #include "session.h"
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -76,7 +77,21 @@ std::optional<ScriptError> runScript(const std::string& source, std::string_view
     return std::nullopt;
 }
 
+// Ctrl-C (or a hang-up, or a termination request) ends the shell as the end of its input does,
+// so that the device's root folder is still removed: the signal interrupts the read of the
+// next line.
+volatile std::sig_atomic_t shellInterrupted = 0;
+
+void endShellOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = [](int) { shellInterrupted = 1; };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: the pending read fails
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 int runShell(const Options& options) {
+    endShellOnSignals();
     Transcript transcript(std::cout);
     Session session(transcript);
     if (options.keep) session.keepRoot();
@@ -86,7 +101,7 @@ int runShell(const Options& options) {
     int number = 0;
     for (std::string text;;) {
         if (interactive) std::cout << "brimolt> " << std::flush;
-        if (!std::getline(std::cin, text)) break;
+        if (shellInterrupted || !std::getline(std::cin, text) || shellInterrupted) break;
         ++number;
         try {
             std::vector<std::string> words = splitWords("shell", number, text);
