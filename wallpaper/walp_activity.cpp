@@ -52,7 +52,8 @@ void setWallpaper(id activity, id preview, id image) {
 
 void defineWALPActivity() {
     objc::Runtime& rt = objc::Runtime::require();
-    if (rt.getClass("WALPActivity")) return;
+    // Without the platform's share activities (no UIActivity) there is nothing to offer.
+    if (rt.getClass("WALPActivity") || !rt.getClass("UIActivity")) return;
     objc::ClassBuilder(rt, "WALPActivity", "UIActivity")
         .ivar("sharedImage")
         .ivar("wallImageController")
@@ -117,10 +118,13 @@ objc::IMP photoBrowserShareAction() {
         Ref<> items = ns::mutableArray({image});
         if (Ref<> caption = send<Ref<>>(photo, OBJC_SEL("caption"))) ns::add(items, caption);
 
-        Ref<> activity = send<Ref<>>(send<Ref<>>(objc::objc_getClass("WALPActivity"), OBJC_SEL("alloc")), OBJC_SEL("init"));
+        objc::Class activityClass = objc::objc_getClass("WALPActivity");
+        objc::Class sheetClass = objc::objc_getClass("UIActivityViewController");
+        if (!activityClass || !sheetClass) return;
+        Ref<> activity = send<Ref<>>(send<Ref<>>(activityClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
         send<void>(browser, OBJC_SEL("setRequestAct:"), activity);
 
-        Ref<> sheet = send<Ref<>>(objc::objc_getClass("UIActivityViewController"), OBJC_SEL("alloc"));
+        Ref<> sheet = send<Ref<>>(sheetClass, OBJC_SEL("alloc"));
         sheet = send<Ref<>>(sheet, OBJC_SEL("initWithActivityItems:applicationActivities:"), items,
                             ns::array({activity}));
         send<void>(browser, OBJC_SEL("setActivityViewController:"), sheet);
