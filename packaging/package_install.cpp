@@ -17,7 +17,7 @@ namespace packaging {
 namespace {
 
 struct CommandResult {
-    int status = -1; // exit status; -1 when it did not run or ended by a signal
+    int status = -1;    // exit status; -1 when it did not run or ended by a signal
     std::string output; // standard output and standard error, interleaved
 };
 
@@ -36,7 +36,8 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
 
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     pid_t child = 0;
@@ -61,19 +62,22 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     int waitStatus = 0;
     while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(waitStatus)) result.status = WEXITSTATUS(waitStatus);
+    if (WIFEXITED(waitStatus))
+        result.status = WEXITSTATUS(waitStatus);
     return result;
 }
 
 std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
 } // namespace
 
 std::filesystem::path builtPackage() {
-    if (const char* path = std::getenv("BRIMOLT_PACKAGE"); path && *path) return path;
+    if (const char* path = std::getenv("BRIMOLT_PACKAGE"); path && *path)
+        return path;
     return BRIMOLT_BUILT_PACKAGE;
 }
 
@@ -83,14 +87,17 @@ std::vector<std::string> installPackage(sim::Device& device, const std::filesyst
         throw PackageError("no package at " + deb.string());
 
     // -X unpacks like -x and lists every member as "./path" ("./path/" for folders).
-    const CommandResult unpack = runCommand({BRIMOLT_DPKG_DEB, "-X", deb.string(), device.hostRoot().string()});
+    const CommandResult unpack =
+        runCommand({BRIMOLT_DPKG_DEB, "-X", deb.string(), device.hostRoot().string()});
     if (unpack.status != 0)
-        throw PackageError("dpkg-deb could not unpack " + deb.filename().string() + ": " + trimmed(unpack.output));
+        throw PackageError("dpkg-deb could not unpack " + deb.filename().string() + ": " +
+                           trimmed(unpack.output));
 
     std::vector<std::string> files;
     std::istringstream lines(unpack.output);
     for (std::string line; std::getline(lines, line);) {
-        if (line.size() < 3 || line.compare(0, 2, "./") != 0 || line.back() == '/') continue;
+        if (line.size() < 3 || line.compare(0, 2, "./") != 0 || line.back() == '/')
+            continue;
         files.push_back(line.substr(1));
     }
     device.rescanApplications();

@@ -16,7 +16,7 @@ namespace packaging {
 
 // The package could not be unpacked (missing, damaged, dpkg-deb absent); the message says why.
 class PackageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -27,7 +27,8 @@ TEST(ScriptWords, SplitsQuotesEscapesAndComments) {
         {"echo a#b", {"echo", "a#b"}},
         {"boot\r", {"boot"}},
     };
-    for (const SplitCase& c : cases) EXPECT_EQ(splitWords("t", 1, c.line), c.words) << c.line;
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(splitWords("t", 1, c.line), c.words) << c.line;
 }
 
 TEST(ScriptWords, RefusesBrokenQuotes) {
@@ -37,8 +38,10 @@ TEST(ScriptWords, RefusesBrokenQuotes) {
 }
 
 TEST(ScriptWords, QuotingReadsBackAsTheSameWord) {
-    for (const std::string word : {"plain", "two words", "", "#hash", "q\"uote", "back\\slash", "line\nbreak"}) {
-        EXPECT_EQ(splitWords("t", 1, "echo " + quoteWord(word)), (std::vector<std::string>{"echo", word})) << word;
+    for (const std::string word :
+         {"plain", "two words", "", "#hash", "q\"uote", "back\\slash", "line\nbreak"}) {
+        EXPECT_EQ(splitWords("t", 1, "echo " + quoteWord(word)), (std::vector<std::string>{"echo", word}))
+            << word;
     }
 }
 
@@ -106,13 +109,16 @@ TEST(CommandResolution, NamesTheProblemAndTheUsage) {
     };
     for (const Case& c : cases) {
         const std::string error = resolutionError(c.line);
-        if (std::string(c.error).empty()) EXPECT_EQ(error, "") << c.line;
-        else EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " -> " << error;
+        if (std::string(c.error).empty())
+            EXPECT_EQ(error, "") << c.line;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " -> " << error;
     }
 }
 
 TEST(CommandResolution, SplitsNameFromArguments) {
-    auto lines = parseScript("s.sim", "install messenger net.whatsapp.WhatsApp1 2.11.8 without \"WAChatCell\"");
+    auto lines =
+        parseScript("s.sim", "install messenger net.whatsapp.WhatsApp1 2.11.8 without \"WAChatCell\"");
     const ResolvedLine resolved = scenarioCommands().resolve(lines.at(0));
     EXPECT_EQ(resolved.command->name, "install messenger");
     EXPECT_EQ(resolved.arguments,

@@ -20,7 +20,7 @@ struct Command {
     std::string usage;   // the arguments, as shown in help and errors: "<bundle id>"
     std::string summary; // one line for `help`
     int minArgs = 0;
-    int maxArgs = 0;     // -1: any number
+    int maxArgs = 0; // -1: any number
     // Checks the arguments before the script runs; throws StepFailure saying what is wrong.
     std::function<void(const Arguments&)> check;
     std::function<void(Session&, const Arguments&)> run;
@@ -33,7 +33,7 @@ struct ResolvedLine {
 };
 
 class CommandTable {
-public:
+  public:
     void add(Command command);
 
     // The command whose name is made of the line's leading words (the longest such name),
@@ -45,7 +45,7 @@ public:
     std::vector<const Command*> all() const;
     const Command* find(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, Command> commands_;
 };
 

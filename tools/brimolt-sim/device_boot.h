@@ -15,7 +15,8 @@ std::filesystem::path systemWallpapersFolder();
 
 // Copies the system wallpapers into the device's /Library/Wallpaper/. Throws
 // std::runtime_error when the folder is missing.
-void installSystemWallpapers(sim::Device& device, const std::filesystem::path& folder = systemWallpapersFolder());
+void installSystemWallpapers(sim::Device& device,
+                             const std::filesystem::path& folder = systemWallpapersFolder());
 
 // A device on `root` (absent or empty), booted with SpringBoard and the system wallpapers.
 std::unique_ptr<sim::Device> bootDevice(const sim::DeviceProfile& profile, const std::filesystem::path& root);

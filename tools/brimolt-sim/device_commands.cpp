@@ -18,19 +18,22 @@ namespace {
 
 std::string profileKeys() {
     std::string keys;
-    for (const sim::DeviceProfile& p : sim::allProfiles()) keys += (keys.empty() ? "" : ", ") + p.key;
+    for (const sim::DeviceProfile& p : sim::allProfiles())
+        keys += (keys.empty() ? "" : ", ") + p.key;
     return keys;
 }
 
 std::optional<double> seconds(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return {};
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        return {};
     return value;
 }
 
 void checkProfile(const Arguments& a) {
-    if (!sim::findProfile(a[0])) throw StepFailure("no profile \"" + a[0] + "\"; there are " + profileKeys());
+    if (!sim::findProfile(a[0]))
+        throw StepFailure("no profile \"" + a[0] + "\"; there are " + profileKeys());
 }
 
 void runProfile(Session& s, const Arguments& a) {
@@ -42,8 +45,8 @@ void runProfile(Session& s, const Arguments& a) {
 void runBoot(Session& s, const Arguments&) {
     s.boot();
     const sim::DeviceProfile& p = s.profile();
-    std::string line = p.displayName + " (" + p.machine + "), " + p.systemName + " " + p.systemVersion + ", screen " +
-                       std::to_string(static_cast<int>(p.screenPoints.width)) + " x " +
+    std::string line = p.displayName + " (" + p.machine + "), " + p.systemName + " " + p.systemVersion +
+                       ", screen " + std::to_string(static_cast<int>(p.screenPoints.width)) + " x " +
                        std::to_string(static_cast<int>(p.screenPoints.height)) + " points";
     s.out().result(line);
 }
@@ -52,10 +55,12 @@ void runBoot(Session& s, const Arguments&) {
 void checkMessengerInstall(const Arguments& a) {
     for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "without") {
-            if (i + 1 == a.size()) throw StepFailure("\"without\" names at least one member");
+            if (i + 1 == a.size())
+                throw StepFailure("\"without\" names at least one member");
             return;
         }
-        if (i > 1) throw StepFailure("unexpected \"" + a[i] + "\" after the version");
+        if (i > 1)
+            throw StepFailure("unexpected \"" + a[i] + "\" after the version");
     }
 }
 
@@ -63,8 +68,10 @@ void runMessengerInstall(Session& s, const Arguments& a) {
     messenger::MessengerInstall install;
     install.bundleIdentifier = a[0];
     size_t i = 1;
-    if (i < a.size() && a[i] != "without") install.version = a[i++];
-    if (i < a.size()) install.omit.assign(a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());
+    if (i < a.size() && a[i] != "without")
+        install.version = a[i++];
+    if (i < a.size())
+        install.omit.assign(a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());
     std::string bundle;
     try {
         bundle = messenger::installMessenger(s.device(), install);
@@ -73,7 +80,8 @@ void runMessengerInstall(Session& s, const Arguments& a) {
     }
     s.settle();
     s.out().result("WhatsApp " + install.version + " as " + install.bundleIdentifier + " in " + bundle);
-    for (const std::string& member : install.omit) s.out().result("built without " + member);
+    for (const std::string& member : install.omit)
+        s.out().result("built without " + member);
 }
 
 void runSuiteInstall(Session& s, const Arguments&) {
@@ -88,31 +96,37 @@ void runSuiteInstall(Session& s, const Arguments&) {
     s.out().result(deb.filename().string() + ": " + std::to_string(files.size()) + " files installed");
     for (const std::string& file : files) {
         // The libraries and their filters are what the loader acts on: name them.
-        if (file.starts_with("/Library/MobileSubstrate/DynamicLibraries/")) s.out().result("  " + file);
+        if (file.starts_with("/Library/MobileSubstrate/DynamicLibraries/"))
+            s.out().result("  " + file);
     }
 }
 
 void runLaunch(Session& s, const Arguments& a) {
     sim::Device& device = s.device();
-    if (!device.findApp(a[0])) throw StepFailure("no app " + a[0] + " is installed");
+    if (!device.findApp(a[0]))
+        throw StepFailure("no app " + a[0] + " is installed");
     const bool wasRunning = device.findRunning(a[0]) != nullptr;
     sim::Process* p = device.launch(a[0]);
-    if (!p) throw StepFailure(a[0] + " could not be launched");
+    if (!p)
+        throw StepFailure(a[0] + " could not be launched");
     s.bringToFront(a[0]);
     s.settle();
-    if (wasRunning) s.out().result(processStatus(*p) + " (brought to the front)");
+    if (wasRunning)
+        s.out().result(processStatus(*p) + " (brought to the front)");
 }
 
 void runQuit(Session& s, const Arguments& a) {
     sim::Device& device = s.device();
     sim::Process* p = device.findRunning(a[0]);
-    if (!p) throw StepFailure(a[0] + " is not running");
+    if (!p)
+        throw StepFailure(a[0] + " is not running");
     device.terminate(p, "Killed: 9");
     s.settle();
 }
 
 void checkAdvance(const Arguments& a) {
-    if (!seconds(a[0])) throw StepFailure("\"" + a[0] + "\" is no number of seconds");
+    if (!seconds(a[0]))
+        throw StepFailure("\"" + a[0] + "\" is no number of seconds");
 }
 
 void runAdvance(Session& s, const Arguments& a) {
@@ -123,7 +137,8 @@ void runAdvance(Session& s, const Arguments& a) {
 void checkSetPref(const Arguments& a) {
     if (a[2] != "bool" && a[2] != "int" && a[2] != "real" && a[2] != "string")
         throw StepFailure("unknown type \"" + a[2] + "\" (bool, int, real or string)");
-    if (!preferenceValue(a[2], a[3])) throw StepFailure("\"" + a[3] + "\" is no " + a[2]);
+    if (!preferenceValue(a[2], a[3]))
+        throw StepFailure("\"" + a[3] + "\" is no " + a[2]);
 }
 
 void runSetPref(Session& s, const Arguments& a) {
@@ -144,18 +159,33 @@ void runPost(Session& s, const Arguments& a) {
 } // namespace
 
 void addDeviceCommands(CommandTable& t) {
-    t.add({"profile", "<profile>", "chooses the device before boot: " + profileKeys(), 1, 1, checkProfile, runProfile});
+    t.add({"profile", "<profile>", "chooses the device before boot: " + profileKeys(), 1, 1, checkProfile,
+           runProfile});
     t.add({"boot", "", "boots the device (SpringBoard, the system wallpapers)", 0, 0, {}, runBoot});
     t.add({"install messenger", "<bundle id> [<version>] [without <member>...]",
            "installs a copy of the messenger (version 2.11.14 unless given; members left out as \"Class\", "
            "\"Class selector:\" or \"Class _ivar\")",
            1, -1, checkMessengerInstall, runMessengerInstall});
-    t.add({"install suite", "", "installs the suite's package and restarts SpringBoard", 0, 0, {}, runSuiteInstall});
-    t.add({"launch", "<bundle id>", "launches an installed app and brings it to the front", 1, 1, {}, runLaunch});
+    t.add({"install suite",
+           "",
+           "installs the suite's package and restarts SpringBoard",
+           0,
+           0,
+           {},
+           runSuiteInstall});
+    t.add({"launch",
+           "<bundle id>",
+           "launches an installed app and brings it to the front",
+           1,
+           1,
+           {},
+           runLaunch});
     t.add({"quit", "<bundle id>", "ends a running app, as the app switcher does", 1, 1, {}, runQuit});
-    t.add({"advance", "<seconds>", "moves the device's clock on, running what falls due", 1, 1, checkAdvance, runAdvance});
+    t.add({"advance", "<seconds>", "moves the device's clock on, running what falls due", 1, 1, checkAdvance,
+           runAdvance});
     t.add({"set-pref", "<domain> <key> bool|int|real|string <value>",
-           "writes one key of /var/mobile/Library/Preferences/<domain>.plist", 4, 4, checkSetPref, runSetPref});
+           "writes one key of /var/mobile/Library/Preferences/<domain>.plist", 4, 4, checkSetPref,
+           runSetPref});
     t.add({"post", "<notification>", "posts a Darwin notification", 1, 1, {}, runPost});
 }
 

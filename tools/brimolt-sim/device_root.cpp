@@ -16,7 +16,8 @@ DeviceRoot::DeviceRoot() {
 }
 
 DeviceRoot::~DeviceRoot() {
-    if (keep_) return;
+    if (keep_)
+        return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

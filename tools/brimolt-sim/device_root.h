@@ -6,7 +6,7 @@
 namespace brimoltsim {
 
 class DeviceRoot {
-public:
+  public:
     // Makes a new, empty folder below the host's temporary folder. Throws
     // std::filesystem::filesystem_error when it cannot.
     DeviceRoot();
@@ -18,7 +18,7 @@ public:
     void keep() { keep_ = true; }
     bool kept() const { return keep_; }
 
-private:
+  private:
     std::filesystem::path path_;
     bool keep_ = false;
 };

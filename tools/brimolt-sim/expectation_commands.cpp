@@ -19,21 +19,25 @@ namespace {
 std::optional<size_t> count(const std::string& text) {
     size_t n = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size()) return {};
+    if (error != std::errc() || end != text.data() + text.size())
+        return {};
     return n;
 }
 
 void checkContainsOrLacks(const Arguments& a) {
-    if (a[0] != "contains" && a[0] != "lacks") throw StepFailure("\"" + a[0] + "\" is neither contains nor lacks");
+    if (a[0] != "contains" && a[0] != "lacks")
+        throw StepFailure("\"" + a[0] + "\" is neither contains nor lacks");
 }
 
 // Checks `haystack` for the text; `what` names the thing looked at ("the screen of WhatsApp").
 void expectText(const std::string& verb, const std::string& text, const std::string& haystack,
                 const std::string& what, bool showWhole) {
     const bool found = haystack.find(text) != std::string::npos;
-    if (found == (verb == "contains")) return;
+    if (found == (verb == "contains"))
+        return;
     std::string message = what + (found ? " holds " : " does not hold ") + quoteWord(text);
-    if (showWhole) message += "; it holds:\n" + haystack;
+    if (showWhole)
+        message += "; it holds:\n" + haystack;
     throw StepFailure(message);
 }
 
@@ -44,21 +48,27 @@ void runExpectScreen(Session& s, const Arguments& a) {
 
 void runExpectSyslog(Session& s, const Arguments& a) {
     std::string log;
-    for (const std::string& line : s.device().syslog()) log += line + "\n";
-    const bool found = log.find(a[1]) != std::string::npos;
-    if (found == (a[0] == "contains")) return;
-    if (!found) throw StepFailure("no syslog line holds " + quoteWord(a[1]));
     for (const std::string& line : s.device().syslog())
-        if (line.find(a[1]) != std::string::npos) throw StepFailure("the syslog holds " + quoteWord(a[1]) + ":\n" + line);
+        log += line + "\n";
+    const bool found = log.find(a[1]) != std::string::npos;
+    if (found == (a[0] == "contains"))
+        return;
+    if (!found)
+        throw StepFailure("no syslog line holds " + quoteWord(a[1]));
+    for (const std::string& line : s.device().syslog())
+        if (line.find(a[1]) != std::string::npos)
+            throw StepFailure("the syslog holds " + quoteWord(a[1]) + ":\n" + line);
 }
 
 // expect file <path> exists | missing | contains <text> | lacks <text>
 void checkExpectFile(const Arguments& a) {
     const std::string& verb = a[1];
     if (verb == "exists" || verb == "missing") {
-        if (a.size() != 2) throw StepFailure("\"" + verb + "\" takes nothing after it");
+        if (a.size() != 2)
+            throw StepFailure("\"" + verb + "\" takes nothing after it");
     } else if (verb == "contains" || verb == "lacks") {
-        if (a.size() != 3) throw StepFailure("\"" + verb + "\" takes one text after it");
+        if (a.size() != 3)
+            throw StepFailure("\"" + verb + "\" takes one text after it");
     } else {
         throw StepFailure("\"" + verb + "\" is none of exists, missing, contains, lacks");
     }
@@ -74,14 +84,16 @@ void runExpectFile(Session& s, const Arguments& a) {
         return;
     }
     auto view = viewDeviceFile(device, path);
-    if (!view) throw StepFailure("no file " + path + " on the device");
+    if (!view)
+        throw StepFailure("no file " + path + " on the device");
     expectText(verb, a[2], *view, path, view->size() < 4000);
 }
 
 const sim::Process* latestProcess(const sim::Device& device, const std::string& nameOrBundle) {
     const sim::Process* latest = nullptr;
     for (const sim::Process* p : device.allProcesses())
-        if (p->name() == nameOrBundle || p->bundleIdentifier() == nameOrBundle) latest = p;
+        if (p->name() == nameOrBundle || p->bundleIdentifier() == nameOrBundle)
+            latest = p;
     return latest;
 }
 
@@ -92,18 +104,22 @@ void checkExpectProcess(const Arguments& a) {
 
 void runExpectProcess(Session& s, const Arguments& a) {
     const sim::Process* p = latestProcess(s.device(), a[0]);
-    if (!p) throw StepFailure("no process " + a[0] + " has run on the device");
+    if (!p)
+        throw StepFailure("no process " + a[0] + " has run on the device");
     const char* states[] = {"running", "ended", "crashed"};
     const std::string state = states[static_cast<int>(p->state())];
-    if (state == a[1]) return;
+    if (state == a[1])
+        return;
     std::string message = p->name() + "[" + std::to_string(p->pid()) + "] is " + state + ", not " + a[1];
-    if (p->state() == sim::ProcessState::Crashed) message += " (" + p->crashReason() + ")";
+    if (p->state() == sim::ProcessState::Crashed)
+        message += " (" + p->crashReason() + ")";
     throw StepFailure(message);
 }
 
 // expect receipts <count> [<kind>] [<bundle id>]
 void checkExpectReceipts(const Arguments& a) {
-    if (!count(a[0])) throw StepFailure("\"" + a[0] + "\" is no count");
+    if (!count(a[0]))
+        throw StepFailure("\"" + a[0] + "\" is no count");
     if (a.size() > 1 && a[1] != "any" && !messenger::receiptKindNamed(a[1]))
         throw StepFailure("\"" + a[1] + "\" is no kind of receipt (ack, delivery, read, played, any)");
 }
@@ -113,37 +129,45 @@ void runExpectReceipts(Session& s, const Arguments& a) {
     const std::string bundle = a.size() > 2 ? a[2] : "";
     size_t found = 0;
     for (const messenger::SentReceipt& r : messenger::sentReceipts(s.device(), bundle))
-        if (kind == "any" || messenger::receiptKindName(r.kind) == kind) ++found;
-    if (found == *count(a[0])) return;
-    throw StepFailure(std::to_string(found) + (kind == "any" ? "" : " " + kind) + " receipt(s) left the device" +
-                      (bundle.empty() ? "" : " from " + bundle) + ", not " + a[0]);
+        if (kind == "any" || messenger::receiptKindName(r.kind) == kind)
+            ++found;
+    if (found == *count(a[0]))
+        return;
+    throw StepFailure(std::to_string(found) + (kind == "any" ? "" : " " + kind) +
+                      " receipt(s) left the device" + (bundle.empty() ? "" : " from " + bundle) + ", not " +
+                      a[0]);
 }
 
 // expect bulletins <count> [<observer class>]
 void checkExpectBulletins(const Arguments& a) {
-    if (!count(a[0])) throw StepFailure("\"" + a[0] + "\" is no count");
+    if (!count(a[0]))
+        throw StepFailure("\"" + a[0] + "\" is no count");
 }
 
 void runExpectBulletins(Session& s, const Arguments& a) {
     size_t found = 0;
     bool knownObserver = a.size() < 2;
     for (const ObserverBulletins& shown : shownBulletinsByObserver(s.device())) {
-        if (a.size() > 1 && shown.observer != a[1]) continue;
+        if (a.size() > 1 && shown.observer != a[1])
+            continue;
         knownObserver = true;
         found += shown.bulletins.size();
     }
-    if (!knownObserver) throw StepFailure("SpringBoard has no bulletin observer " + a[1]);
-    if (found == *count(a[0])) return;
-    throw StepFailure(std::to_string(found) + " bulletin(s) shown" + (a.size() > 1 ? " by " + a[1] : "") + ", not " +
-                      a[0]);
+    if (!knownObserver)
+        throw StepFailure("SpringBoard has no bulletin observer " + a[1]);
+    if (found == *count(a[0]))
+        return;
+    throw StepFailure(std::to_string(found) + " bulletin(s) shown" + (a.size() > 1 ? " by " + a[1] : "") +
+                      ", not " + a[0]);
 }
 
 void runExpectBadge(Session& s, const Arguments& a) {
     auto badge = springboard::iconBadge(s.device(), a[0]);
-    if (!badge) throw StepFailure("SpringBoard has no icon for " + a[0]);
+    if (!badge)
+        throw StepFailure("SpringBoard has no icon for " + a[0]);
     if (*badge != a[1])
-        throw StepFailure("the badge of " + a[0] + " is " + (badge->empty() ? "empty" : quoteWord(*badge)) + ", not " +
-                          (a[1].empty() ? "empty" : quoteWord(a[1])));
+        throw StepFailure("the badge of " + a[0] + " is " + (badge->empty() ? "empty" : quoteWord(*badge)) +
+                          ", not " + (a[1].empty() ? "empty" : quoteWord(a[1])));
 }
 
 } // namespace
@@ -160,9 +184,14 @@ void addExpectationCommands(CommandTable& t) {
            runExpectProcess});
     t.add({"expect receipts", "<count> [ack|delivery|read|played|any] [<bundle id>]",
            "checks how many receipts left the device", 1, 3, checkExpectReceipts, runExpectReceipts});
-    t.add({"expect bulletins", "<count> [<observer class>]", "checks how many bulletins SpringBoard showed", 1, 2,
-           checkExpectBulletins, runExpectBulletins});
-    t.add({"expect badge", "<bundle id> <badge>", "checks the badge of an app's icon (\"\" for none)", 2, 2, {},
+    t.add({"expect bulletins", "<count> [<observer class>]", "checks how many bulletins SpringBoard showed",
+           1, 2, checkExpectBulletins, runExpectBulletins});
+    t.add({"expect badge",
+           "<bundle id> <badge>",
+           "checks the badge of an app's icon (\"\" for none)",
+           2,
+           2,
+           {},
            runExpectBadge});
 }
 

@@ -19,10 +19,16 @@ bool isUtf8(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > bytes.size()) return false;
+        size_t length = lead < 0x80           ? 1
+                        : (lead >> 5) == 0x6  ? 2
+                        : (lead >> 4) == 0xE  ? 3
+                        : (lead >> 3) == 0x1E ? 4
+                                              : 0;
+        if (length == 0 || i + length > bytes.size())
+            return false;
         for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
         i += length;
     }
     return true;
@@ -32,8 +38,10 @@ std::string escapedText(std::string_view text) {
     std::string shown;
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '\n' || c == '\t' || u >= 0x20) shown += c;
-        else if (c == '\r') shown += "\\r";
+        if (c == '\n' || c == '\t' || u >= 0x20)
+            shown += c;
+        else if (c == '\r')
+            shown += "\\r";
         else {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02X", u);
@@ -43,7 +51,9 @@ std::string escapedText(std::string_view text) {
     return shown;
 }
 
-std::string byteCount(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string byteCount(size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
 
 } // namespace
 
@@ -62,35 +72,43 @@ std::string viewBytes(std::string_view bytes) {
             return binaryPlist ? "(binary property list)\n" + xml : xml;
         }
     }
-    if (isUtf8(bytes)) return escapedText(bytes);
+    if (isUtf8(bytes))
+        return escapedText(bytes);
     return "binary data, " + byteCount(bytes.size());
 }
 
 std::optional<std::string> viewDeviceFile(const sim::Device& device, std::string_view devicePath) {
     std::error_code error;
-    if (!fs::is_regular_file(device.hostPath(devicePath), error)) return std::nullopt;
+    if (!fs::is_regular_file(device.hostPath(devicePath), error))
+        return std::nullopt;
     return viewBytes(device.readFile(devicePath));
 }
 
 std::optional<std::string> listDeviceFolder(const sim::Device& device, std::string_view devicePath) {
     const fs::path folder = device.hostPath(devicePath);
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return std::nullopt;
+    if (!fs::is_directory(folder, error))
+        return std::nullopt;
     // The device keeps its own books (mapped module copies) in a hidden folder of the root,
     // which is no part of the device's file system.
     const bool root = fs::equivalent(folder, device.hostRoot(), error);
     std::vector<std::string> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (root && name == ".brimolt") continue;
-        if (entry.is_symlink(error)) name += " -> " + fs::read_symlink(entry.path(), error).string();
-        else if (entry.is_directory(error)) name += "/";
+        if (root && name == ".brimolt")
+            continue;
+        if (entry.is_symlink(error))
+            name += " -> " + fs::read_symlink(entry.path(), error).string();
+        else if (entry.is_directory(error))
+            name += "/";
         entries.push_back(std::move(name));
     }
     std::sort(entries.begin(), entries.end());
     std::string listing;
-    for (const std::string& entry : entries) listing += entry + "\n";
-    if (!listing.empty()) listing.pop_back();
+    for (const std::string& entry : entries)
+        listing += entry + "\n";
+    if (!listing.empty())
+        listing.pop_back();
     return listing;
 }
 

@@ -18,7 +18,8 @@ using uikit::automation::ViewQuery;
 
 // A tap that landed on another view than the one meant (something lies over it) is told.
 void reportTap(Session& s, const TapResult& result) {
-    if (!result.reachedTarget) s.out().result("the tap landed on " + result.hitDescription);
+    if (!result.reachedTarget)
+        s.out().result("the tap landed on " + result.hitDescription);
 }
 
 void runTap(Session& s, const Arguments& a) {
@@ -36,13 +37,16 @@ void runTapRow(Session& s, const Arguments& a) {
 // type <text> [into <field text or placeholder>]: an alert's first field when an alert with
 // fields is up, else the named field, else the first text field on screen.
 void checkType(const Arguments& a) {
-    if (a.size() == 2 || (a.size() == 3 && a[1] != "into")) throw StepFailure("after the text comes into <field>");
+    if (a.size() == 2 || (a.size() == 3 && a[1] != "into"))
+        throw StepFailure("after the text comes into <field>");
 }
 
 void runType(Session& s, const Arguments& a) {
     actOnScreen(s, [&](Driver& d) {
-        if (a.size() == 3) return d.typeText(ViewQuery::withText(a[2]), a[0]);
-        if (auto alert = d.alert(); alert && alert->textFields > 0) return d.typeInAlert(0, a[0]);
+        if (a.size() == 3)
+            return d.typeText(ViewQuery::withText(a[2]), a[0]);
+        if (auto alert = d.alert(); alert && alert->textFields > 0)
+            return d.typeInAlert(0, a[0]);
         d.typeText(ViewQuery::ofClass("UITextField"), a[0]);
     });
 }
@@ -56,9 +60,11 @@ void runPressReturn(Session& s, const Arguments& a) {
 void runAlert(Session& s, const Arguments& a) {
     actOnScreen(s, [&](Driver& d) {
         auto alert = d.alert();
-        if (!alert) throw StepFailure("no alert is showing in " + d.process().name());
+        if (!alert)
+            throw StepFailure("no alert is showing in " + d.process().name());
         std::string shown = alert->title.empty() ? "(no title)" : quoteWord(alert->title);
-        if (!alert->message.empty()) shown += ": " + quoteWord(alert->message);
+        if (!alert->message.empty())
+            shown += ": " + quoteWord(alert->message);
         s.out().result("alert " + shown);
         d.pressAlertButton(a[0]);
     });
@@ -78,14 +84,17 @@ void runBack(Session& s, const Arguments&) {
 
 // deliver-message <bundle id> <from> <text> [voice]
 void checkDeliverMessage(const Arguments& a) {
-    if (a.size() == 4 && a[3] != "voice") throw StepFailure("\"" + a[3] + "\" is not \"voice\"");
+    if (a.size() == 4 && a[3] != "voice")
+        throw StepFailure("\"" + a[3] + "\" is not \"voice\"");
 }
 
 void runDeliverMessage(Session& s, const Arguments& a) {
     sim::Device& device = s.device();
-    if (!device.findApp(a[0])) throw StepFailure("no app " + a[0] + " is installed");
+    if (!device.findApp(a[0]))
+        throw StepFailure("no app " + a[0] + " is installed");
     const std::string id = messenger::deliverMessage(device, a[0], a[1], a[2], a.size() == 4);
-    if (id.empty()) throw StepFailure("the server knows no copy " + a[0]);
+    if (id.empty())
+        throw StepFailure("the server knows no copy " + a[0]);
     s.settle();
     s.out().result("message " + id + " from " + a[1] + " to " + a[0]);
 }
@@ -93,33 +102,70 @@ void runDeliverMessage(Session& s, const Arguments& a) {
 // deliver-bulletin <section> <publisher bulletin id> <title> <message>
 void runDeliverBulletin(Session& s, const Arguments& a) {
     springboard::Bulletin bulletin{a[0], a[1], a[2], a[3]};
-    if (!springboard::deliverBulletin(s.device(), bulletin)) throw StepFailure("SpringBoard is not running");
+    if (!springboard::deliverBulletin(s.device(), bulletin))
+        throw StepFailure("SpringBoard is not running");
     s.settle();
 }
 
 } // namespace
 
 void addInteractionCommands(CommandTable& t) {
-    t.add({"tap", "<text>", "taps the view showing the text (a label, a button's title, a field)", 1, 1, {}, runTap});
-    t.add({"tap-button", "<title>", "taps a navigation bar or tab bar button by title (or system item: Compose, Done)",
-           1, 1, {}, runTapButton});
+    t.add({"tap",
+           "<text>",
+           "taps the view showing the text (a label, a button's title, a field)",
+           1,
+           1,
+           {},
+           runTap});
+    t.add({"tap-button",
+           "<title>",
+           "taps a navigation bar or tab bar button by title (or system item: Compose, Done)",
+           1,
+           1,
+           {},
+           runTapButton});
     t.add({"tap-row", "<text>", "taps the table row showing the text", 1, 1, {}, runTapRow});
     t.add({"type", "<text> [into <field>]",
-           "types into an alert's field, the field showing <field> (text or placeholder), or the first field", 1, 3,
-           checkType, runType});
-    t.add({"press-return", "[<field>]", "presses the keyboard's return key in a text field", 0, 1, {},
+           "types into an alert's field, the field showing <field> (text or placeholder), or the first field",
+           1, 3, checkType, runType});
+    t.add({"press-return",
+           "[<field>]",
+           "presses the keyboard's return key in a text field",
+           0,
+           1,
+           {},
            runPressReturn});
-    t.add({"alert", "<button>", "answers the alert that is showing with one of its buttons", 1, 1, {}, runAlert});
-    t.add({"swipe-row", "<text>", "swipes the table row showing the text to the left (its options show)", 1, 1, {},
+    t.add({"alert",
+           "<button>",
+           "answers the alert that is showing with one of its buttons",
+           1,
+           1,
+           {},
+           runAlert});
+    t.add({"swipe-row",
+           "<text>",
+           "swipes the table row showing the text to the left (its options show)",
+           1,
+           1,
+           {},
            runSwipeRow});
-    t.add({"delete-row", "<text>", "swipes the row showing the text and confirms its deletion", 1, 1, {},
+    t.add({"delete-row",
+           "<text>",
+           "swipes the row showing the text and confirms its deletion",
+           1,
+           1,
+           {},
            runDeleteRow});
     t.add({"back", "", "taps the navigation bar's back button", 0, 0, {}, runBack});
     t.add({"deliver-message", "<bundle id> <from> <text> [voice]",
            "the server hands a copy of the messenger a message (a voice message with voice)", 3, 4,
            checkDeliverMessage, runDeliverMessage});
-    t.add({"deliver-bulletin", "<section> <publisher bulletin id> <title> <message>",
-           "SpringBoard receives a bulletin request (its observers in the usual order)", 4, 4, {},
+    t.add({"deliver-bulletin",
+           "<section> <publisher bulletin id> <title> <message>",
+           "SpringBoard receives a bulletin request (its observers in the usual order)",
+           4,
+           4,
+           {},
            runDeliverBulletin});
 }
 

@@ -42,32 +42,42 @@ bool parseOptions(int argc, char** argv, Options& options) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--keep") options.keep = true;
-        else if (arg == "--help" || arg == "-h") positional.insert(positional.begin(), "help");
-        else if (arg.starts_with("--")) return false;
-        else positional.push_back(arg);
+        if (arg == "--keep")
+            options.keep = true;
+        else if (arg == "--help" || arg == "-h")
+            positional.insert(positional.begin(), "help");
+        else if (arg.starts_with("--"))
+            return false;
+        else
+            positional.push_back(arg);
     }
-    if (positional.empty()) return false;
+    if (positional.empty())
+        return false;
     options.mode = positional[0];
     const bool takesFile = options.mode == "run" || options.mode == "check-error";
-    if (takesFile != (positional.size() == 2) || positional.size() > 2) return false;
-    if (takesFile) options.file = positional[1];
+    if (takesFile != (positional.size() == 2) || positional.size() > 2)
+        return false;
+    if (takesFile)
+        options.file = positional[1];
     return options.mode == "demo" || options.mode == "shell" || options.mode == "help" || takesFile;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
 // Runs a whole script; answers the error it stopped at, if any.
-std::optional<ScriptError> runScript(const std::string& source, std::string_view text, const Options& options) {
+std::optional<ScriptError> runScript(const std::string& source, std::string_view text,
+                                     const Options& options) {
     Transcript transcript(std::cout);
     Session session(transcript);
-    if (options.keep) session.keepRoot();
+    if (options.keep)
+        session.keepRoot();
     Runner runner(session, scenarioCommands());
     try {
         runner.runScript(parseScript(source, text));
@@ -87,33 +97,40 @@ void endShellOnSignals() {
     action.sa_handler = [](int) { shellInterrupted = 1; };
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: the pending read fails
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 int runShell(const Options& options) {
     endShellOnSignals();
     Transcript transcript(std::cout);
     Session session(transcript);
-    if (options.keep) session.keepRoot();
+    if (options.keep)
+        session.keepRoot();
     Runner runner(session, scenarioCommands());
     const bool interactive = isatty(STDIN_FILENO);
     bool failed = false;
     int number = 0;
     for (std::string text;;) {
-        if (interactive) std::cout << "brimolt> " << std::flush;
-        if (shellInterrupted || !std::getline(std::cin, text) || shellInterrupted) break;
+        if (interactive)
+            std::cout << "brimolt> " << std::flush;
+        if (shellInterrupted || !std::getline(std::cin, text) || shellInterrupted)
+            break;
         ++number;
         try {
             std::vector<std::string> words = splitWords("shell", number, text);
-            if (words.empty()) continue;
-            if (words.size() == 1 && words[0] == "exit") break;
+            if (words.empty())
+                continue;
+            if (words.size() == 1 && words[0] == "exit")
+                break;
             runner.runLine({"shell", number, text, std::move(words)});
         } catch (const ScriptError& error) {
             std::cerr << transcript.clean(error.report()) << "\n";
             failed = true;
         }
     }
-    if (interactive) std::cout << "\n";
+    if (interactive)
+        std::cout << "\n";
     return failed ? kScriptFailed : kSuccess;
 }
 
@@ -121,13 +138,18 @@ int runShell(const Options& options) {
 std::optional<std::string> expectedError(std::string_view script) {
     constexpr std::string_view marker = "# expect-error:";
     const size_t at = script.find(marker);
-    if (at == std::string_view::npos) return std::nullopt;
+    if (at == std::string_view::npos)
+        return std::nullopt;
     size_t start = at + marker.size();
-    while (start < script.size() && script[start] == ' ') ++start;
+    while (start < script.size() && script[start] == ' ')
+        ++start;
     const size_t end = script.find('\n', start);
-    std::string text(script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    if (text.empty()) return std::nullopt;
+    std::string text(
+        script.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (text.empty())
+        return std::nullopt;
     return text;
 }
 
@@ -140,20 +162,23 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     if (options.mode == "help") {
-        std::cout << kUsage << "\nScript commands (one per line, # starts a comment, \"quotes\" hold blanks):\n";
+        std::cout << kUsage
+                  << "\nScript commands (one per line, # starts a comment, \"quotes\" hold blanks):\n";
         for (const Command* command : scenarioCommands().all())
             std::cout << "  " << usageLine(*command) << "\n      " << command->summary << "\n";
         return kSuccess;
     }
     try {
-        if (options.mode == "shell") return runShell(options);
+        if (options.mode == "shell")
+            return runShell(options);
 
         std::string source = "demo";
         std::string text(demoScript());
         if (options.mode != "demo") {
             auto content = readFile(options.file);
             if (!content) {
-                std::cerr << "brimolt-sim: cannot read " << options.file << ": " << std::strerror(errno) << "\n";
+                std::cerr << "brimolt-sim: cannot read " << options.file << ": " << std::strerror(errno)
+                          << "\n";
                 return kScriptFailed;
             }
             source = options.file;
@@ -168,7 +193,8 @@ int main(int argc, char** argv) {
             }
             auto error = runScript(source, text, options);
             if (!error) {
-                std::cerr << "brimolt-sim: " << source << " ran without the error it expects: " << *expected << "\n";
+                std::cerr << "brimolt-sim: " << source << " ran without the error it expects: " << *expected
+                          << "\n";
                 return kScriptFailed;
             }
             const std::string report = error->report();

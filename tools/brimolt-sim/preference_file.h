@@ -23,7 +23,8 @@ std::optional<plist::Value> preferenceValue(std::string_view type, std::string_v
 
 // Sets one key of the domain, keeping the other keys of a readable file (an unreadable one,
 // or one that holds no dictionary, is replaced). Throws std::runtime_error when it cannot write.
-void setPreference(sim::Device& device, std::string_view domain, const std::string& key, const plist::Value& value);
+void setPreference(sim::Device& device, std::string_view domain, const std::string& key,
+                   const plist::Value& value);
 
 // The value as the Settings app would show it: YES/NO, numbers, strings in quotes.
 std::string describePreferenceValue(const plist::Value& value);

@@ -16,13 +16,13 @@ std::string processStatus(const sim::Process& p);
 
 // Remembers the processes before a step; tells afterwards what became of them.
 class ProcessChanges {
-public:
+  public:
     ProcessChanges() = default; // before the device booted: every process is new
     explicit ProcessChanges(const sim::Device& device);
     // One line per process that started, or was running before and is not any more.
     std::vector<std::string> since(const sim::Device& device) const;
 
-private:
+  private:
     std::set<int> known_;
     std::set<int> running_;
 };

@@ -11,27 +11,36 @@ namespace brimoltsim {
 void Runner::runScript(const std::vector<ScriptLine>& lines) {
     std::vector<ResolvedLine> resolved;
     resolved.reserve(lines.size());
-    for (const ScriptLine& line : lines) resolved.push_back(commands_.resolve(line));
-    for (size_t i = 0; i < lines.size(); ++i) run(lines[i], resolved[i]);
+    for (const ScriptLine& line : lines)
+        resolved.push_back(commands_.resolve(line));
+    for (size_t i = 0; i < lines.size(); ++i)
+        run(lines[i], resolved[i]);
 }
 
-void Runner::runLine(const ScriptLine& line) { run(line, commands_.resolve(line)); }
+void Runner::runLine(const ScriptLine& line) {
+    run(line, commands_.resolve(line));
+}
 
 void Runner::run(const ScriptLine& line, const ResolvedLine& resolved) {
     const Command& command = *resolved.command;
     const bool quiet = command.name == "echo" || command.name == "help";
     if (!quiet) {
         std::string echo = command.name;
-        for (const std::string& argument : resolved.arguments) echo += " " + quoteWord(argument);
+        for (const std::string& argument : resolved.arguments)
+            echo += " " + quoteWord(argument);
         session_.out().command(echo);
     }
 
     std::optional<ProcessChanges> before;
-    if (session_.booted()) before.emplace(session_.device());
-    else before.emplace();
+    if (session_.booted())
+        before.emplace(session_.device());
+    else
+        before.emplace();
     auto reportChanges = [&] {
-        if (!session_.booted()) return;
-        for (const std::string& change : before->since(session_.device())) session_.out().result(change);
+        if (!session_.booted())
+            return;
+        for (const std::string& change : before->since(session_.device()))
+            session_.out().result(change);
     };
 
     try {

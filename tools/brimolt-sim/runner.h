@@ -12,7 +12,7 @@ namespace brimoltsim {
 class Session;
 
 class Runner {
-public:
+  public:
     Runner(Session& session, const CommandTable& commands) : session_(session), commands_(commands) {}
 
     // Checks every line first (so a misspelt line fails before anything runs), then runs them
@@ -21,7 +21,7 @@ public:
     // Checks and runs one line. Throws ScriptError.
     void runLine(const ScriptLine& line);
 
-private:
+  private:
     void run(const ScriptLine& line, const ResolvedLine& resolved);
 
     Session& session_;

@@ -8,7 +8,8 @@ namespace brimoltsim {
 std::string screenText(sim::Process& app) {
     try {
         std::string text = uikit::automation::Driver(app).dump();
-        while (!text.empty() && text.back() == '\n') text.pop_back();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
         return text;
     } catch (const uikit::automation::AutomationError& e) {
         throw StepFailure(e.what());

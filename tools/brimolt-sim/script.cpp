@@ -5,7 +5,9 @@
 namespace brimoltsim {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 } // namespace
 
@@ -17,7 +19,8 @@ std::vector<std::string> splitWords(const std::string& source, int number, std::
             ++i;
             continue;
         }
-        if (text[i] == '#') break;
+        if (text[i] == '#')
+            break;
         std::string word;
         if (text[i] == '"') {
             const size_t open = i++;
@@ -32,12 +35,19 @@ std::vector<std::string> splitWords(const std::string& source, int number, std::
                     word += c;
                     continue;
                 }
-                if (i == text.size()) break;
+                if (i == text.size())
+                    break;
                 switch (const char escaped = text[i++]) {
                 case '"':
-                case '\\': word += escaped; break;
-                case 'n': word += '\n'; break;
-                case 't': word += '\t'; break;
+                case '\\':
+                    word += escaped;
+                    break;
+                case 'n':
+                    word += '\n';
+                    break;
+                case 't':
+                    word += '\t';
+                    break;
                 default:
                     throw ScriptError(source, number, std::string(text),
                                       std::string("unknown escape \\") + escaped + " in quotes");
@@ -45,15 +55,18 @@ std::vector<std::string> splitWords(const std::string& source, int number, std::
             }
             if (!closed)
                 throw ScriptError(source, number, std::string(text),
-                                  "the quote opened at column " + std::to_string(open + 1) + " is never closed");
+                                  "the quote opened at column " + std::to_string(open + 1) +
+                                      " is never closed");
             if (i < text.size() && !isBlank(text[i]))
                 throw ScriptError(source, number, std::string(text),
-                                  "a quoted word must be followed by a blank (column " + std::to_string(i + 1) + ")");
+                                  "a quoted word must be followed by a blank (column " +
+                                      std::to_string(i + 1) + ")");
         } else {
             while (i < text.size() && !isBlank(text[i])) {
                 if (text[i] == '"')
                     throw ScriptError(source, number, std::string(text),
-                                      "a quote in the middle of a word (column " + std::to_string(i + 1) + ")");
+                                      "a quote in the middle of a word (column " + std::to_string(i + 1) +
+                                          ")");
                 word += text[i++];
             }
         }
@@ -68,12 +81,15 @@ std::vector<ScriptLine> parseScript(const std::string& source, std::string_view 
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         ++number;
         std::vector<std::string> words = splitWords(source, number, line);
-        if (!words.empty()) lines.push_back({source, number, std::string(line), std::move(words)});
+        if (!words.empty())
+            lines.push_back({source, number, std::string(line), std::move(words)});
         start = end + 1;
     }
     return lines;
@@ -82,16 +98,27 @@ std::vector<ScriptLine> parseScript(const std::string& source, std::string_view 
 std::string quoteWord(std::string_view word) {
     bool bare = !word.empty() && word.front() != '#';
     for (char c : word)
-        if (isBlank(c) || c == '"' || c == '\\' || c == '\n') bare = false;
-    if (bare) return std::string(word);
+        if (isBlank(c) || c == '"' || c == '\\' || c == '\n')
+            bare = false;
+    if (bare)
+        return std::string(word);
     std::string quoted = "\"";
     for (char c : word) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\t': quoted += "\\t"; break;
-        default: quoted += c;
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            quoted += c;
         }
     }
     return quoted + "\"";

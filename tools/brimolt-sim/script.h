@@ -12,10 +12,10 @@
 namespace brimoltsim {
 
 struct ScriptLine {
-    std::string source;              // where it comes from: a file name, "demo", "shell"
-    int number = 0;                  // 1-based line number in the source
-    std::string text;                // the line as written, without its line break
-    std::vector<std::string> words;  // quotes removed, escapes resolved
+    std::string source;             // where it comes from: a file name, "demo", "shell"
+    int number = 0;                 // 1-based line number in the source
+    std::string text;               // the line as written, without its line break
+    std::vector<std::string> words; // quotes removed, escapes resolved
 };
 
 // Splits one line into words. Throws ScriptError for an unterminated quote or an unknown

@@ -8,7 +8,7 @@
 namespace brimoltsim {
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(std::string source, int line, std::string text, const std::string& message)
         : std::runtime_error(message), source_(std::move(source)), line_(line), text_(std::move(text)) {}
 
@@ -19,7 +19,7 @@ public:
     // "<source>:<line>: <message>" and, below it, the line itself.
     std::string report() const;
 
-private:
+  private:
     std::string source_;
     int line_;
     std::string text_;
@@ -27,7 +27,7 @@ private:
 
 // A step failed; the runner adds the line it came from.
 class StepFailure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -12,21 +12,25 @@ Session::Session(Transcript& transcript) : transcript_(transcript), profile_(&si
     transcript_.hidePrefix(root_.path().string());
     std::error_code error;
     const auto canonical = std::filesystem::canonical(root_.path(), error);
-    if (!error && canonical != root_.path()) transcript_.hidePrefix(canonical.string());
+    if (!error && canonical != root_.path())
+        transcript_.hidePrefix(canonical.string());
 }
 
 Session::~Session() {
     device_.reset();
-    if (root_.kept()) std::cerr << "brimolt-sim: the device's root is kept at " << root_.path().string() << "\n";
+    if (root_.kept())
+        std::cerr << "brimolt-sim: the device's root is kept at " << root_.path().string() << "\n";
 }
 
 void Session::chooseProfile(const sim::DeviceProfile& profile) {
-    if (device_) throw StepFailure("the device has booted already; choose the profile before boot");
+    if (device_)
+        throw StepFailure("the device has booted already; choose the profile before boot");
     profile_ = &profile;
 }
 
 void Session::boot() {
-    if (device_) throw StepFailure("the device has booted already");
+    if (device_)
+        throw StepFailure("the device has booted already");
     try {
         device_ = bootDevice(*profile_, root_.path());
     } catch (const std::exception& e) {
@@ -36,12 +40,14 @@ void Session::boot() {
 }
 
 sim::Device& Session::device() {
-    if (!device_) throw StepFailure("the device has not booted yet (a \"boot\" line comes first)");
+    if (!device_)
+        throw StepFailure("the device has not booted yet (a \"boot\" line comes first)");
     return *device_;
 }
 
 void Session::settle() {
-    if (!device_) return;
+    if (!device_)
+        return;
     device_->runUntilIdle();
     // Let the front app's transitions in flight end, as a person waits for the screen to rest.
     if (sim::Process* front = front_.empty() ? nullptr : device_->findRunning(front_))
@@ -50,9 +56,11 @@ void Session::settle() {
 
 sim::Process& Session::frontProcess() {
     sim::Device& d = device();
-    if (front_.empty()) throw StepFailure("no app is in front (launch one first)");
+    if (front_.empty())
+        throw StepFailure("no app is in front (launch one first)");
     sim::Process* p = d.findRunning(front_);
-    if (!p) throw StepFailure("the app in front, " + front_ + ", is not running any more");
+    if (!p)
+        throw StepFailure("the app in front, " + front_ + ", is not running any more");
     return *p;
 }
 

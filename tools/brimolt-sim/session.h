@@ -12,7 +12,7 @@
 namespace brimoltsim {
 
 class Session {
-public:
+  public:
     explicit Session(Transcript& transcript);
     ~Session(); // ends the device, then removes its root unless it is kept
     Session(const Session&) = delete;
@@ -44,7 +44,7 @@ public:
     // Lines written since the last call (all of them with `all`), and moves past them.
     std::vector<std::string> takeSyslog(bool all);
 
-private:
+  private:
     Transcript& transcript_;
     const sim::DeviceProfile* profile_;
     DeviceRoot root_;

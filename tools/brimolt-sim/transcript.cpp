@@ -3,8 +3,10 @@
 namespace brimoltsim {
 
 void Transcript::hidePrefix(std::string prefix) {
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    if (!prefix.empty()) hidden_.push_back(std::move(prefix));
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty())
+        hidden_.push_back(std::move(prefix));
 }
 
 std::string Transcript::clean(std::string_view text) const {
@@ -23,7 +25,8 @@ void Transcript::write(std::string_view text) {
 }
 
 void Transcript::command(std::string_view text) {
-    if (echoCommands_) write("> " + std::string(text) + "\n");
+    if (echoCommands_)
+        write("> " + std::string(text) + "\n");
 }
 
 void Transcript::caption(std::string_view text) {
@@ -35,16 +38,20 @@ void Transcript::result(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         indented += "  ";
         indented += text.substr(start, end - start);
         indented += '\n';
         start = end + 1;
     }
-    if (text.empty()) indented = "\n";
+    if (text.empty())
+        indented = "\n";
     write(indented);
 }
 
-void Transcript::plain(std::string_view text) { write(text); }
+void Transcript::plain(std::string_view text) {
+    write(text);
+}
 
 } // namespace brimoltsim

@@ -10,23 +10,23 @@
 namespace brimoltsim {
 
 class Transcript {
-public:
+  public:
     explicit Transcript(std::ostream& out) : out_(out) {}
 
     // Host folders whose names are cut from everything printed (the device root).
     void hidePrefix(std::string prefix);
 
-    void command(std::string_view text);  // "> text"
-    void caption(std::string_view text);  // the text, after a blank line
-    void result(std::string_view text);   // each line indented by two blanks
-    void plain(std::string_view text);    // as it is
+    void command(std::string_view text); // "> text"
+    void caption(std::string_view text); // the text, after a blank line
+    void result(std::string_view text);  // each line indented by two blanks
+    void plain(std::string_view text);   // as it is
 
     // The text with the hidden prefixes removed.
     std::string clean(std::string_view text) const;
 
     void setEchoCommands(bool echo) { echoCommands_ = echo; }
 
-private:
+  private:
     void write(std::string_view text);
 
     std::ostream& out_;
