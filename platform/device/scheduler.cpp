@@ -45,7 +45,11 @@ Scheduler::~Scheduler() {
         }
         if (!victim) break;
         victim->cancelled = true;
-        handOff(victim);
+        try {
+            handOff(victim);
+        } catch (...) {
+            // what the unwinding work threw has nowhere to go any more
+        }
     }
     std::lock_guard lock(mutex_);
     for (auto& t : tasks_)
