@@ -45,7 +45,6 @@ struct NSFoundationVersionNumberValue {
 };
 inline constexpr NSFoundationVersionNumberValue NSFoundationVersionNumber{};
 inline constexpr double NSFoundationVersionNumber_iOS_6_1 = 993.00;
-inline constexpr double NSFoundationVersionNumber_iOS_7_0 = 1047.20;
 
 objc::Ref<> NSLocalizedString(std::string_view key, std::string_view comment);
 objc::Ref<> NSStringFromClass(objc::Class cls);

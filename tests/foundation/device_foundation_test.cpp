@@ -108,6 +108,19 @@ TEST_F(DeviceTest, MainQueueWorkWaitsForTheDevicesScheduler) {
     EXPECT_EQ(order, (std::vector<std::string>{"posted"}));
     device().runUntilIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "delivered Later", "operation"}));
+
+    // A delayed perform runs when the clock reaches it.
+    Ref<> list;
+    as(app, [&] {
+        list = ns::mutableArray();
+        send<void>(list, "performSelector:withObject:afterDelay:", sel_registerName("addObject:"),
+                   ns::str("late").get(), 1.5);
+    });
+    device().advance(1.0);
+    EXPECT_EQ(ns::count(list), 0u);
+    device().advance(0.5);
+    EXPECT_EQ(ns::count(list), 1u);
+    as(app, [&] { list = nullptr; });
 }
 
 TEST_F(DeviceTest, DatesFollowTheVirtualClock) {
