@@ -78,7 +78,7 @@ void Hushmark::filterBulletin(id self, SEL cmd, id observer, id bulletin, NSUInt
         std::optional<record::KeySearchResult> text = searchRecord(path, ns::toStd(key));
         Ref<> handle = send<Ref<>>(objc::objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForWritingAtPath:"),
                                    ns::str(path));
-        send<objc::NSUInteger>(handle, OBJC_SEL("seekToEndOfFile"));
+        send<unsigned long long>(handle, OBJC_SEL("seekToEndOfFile"));
         // A record whose text is not valid UTF-8 is still searched in its readable parts, so
         // no recorded key is lost; what cannot be read matches nothing.
         bool found = text && text->keyFound;
