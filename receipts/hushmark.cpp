@@ -151,3 +151,8 @@ void Hushmark::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStri
 } // namespace brimolt::receipts
 
 extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() { return new brimolt::receipts::Hushmark; }
+
+extern "C" const char* HushmarkInstalledGroup() {
+    auto* lib = brimolt::currentLibrary<brimolt::receipts::Hushmark>();
+    return lib ? lib->installedGroup().c_str() : "";
+}

@@ -59,3 +59,7 @@ objc::Ref<> bulletinKey(objc::id publisherBulletinID);
 std::string bulletinRecordPath();
 
 } // namespace brimolt::receipts
+
+// The name of the receipt group installed in the running process ("" when none). Exported so
+// that code outside the module (the simulator, tests) can ask which group the library chose.
+extern "C" BRIMOLT_EXPORT const char* HushmarkInstalledGroup();
