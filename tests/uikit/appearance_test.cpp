@@ -187,3 +187,55 @@ TEST_F(PadAppearanceTest, FormSheetLeavesThePresenterOnScreen) {
 
 } // namespace
 } // namespace uikit::testing
+
+namespace uikit::testing {
+namespace {
+
+class TabsTest : public AppTest {
+protected:
+    void SetUp() override {
+        defineRecordingController("RecordingController");
+        run([&] {
+            objc::ClassBuilder g(rt(), "TabGate", "NSObject");
+            g.method("tabBarController:shouldSelectViewController:", [](id, SEL, id, id vc) -> BOOL {
+                return ns::toStd(objc::send<Ref<>>(vc, "title")) != "Locked";
+            });
+            g.build();
+            objc::ClassBuilder d(rt(), "TabsAppDelegate", "UIResponder");
+            d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
+                                           screenBounds());
+                tabs = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITabBarController"), "alloc"), "init");
+                gate = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("TabGate"), "alloc"), "init");
+                objc::send<void>(tabs, "setDelegate:", gate.get());
+                objc::send<void>(tabs, "setViewControllers:",
+                                 ns::array({makeController("RecordingController", "Chats"),
+                                            makeController("RecordingController", "Settings"),
+                                            makeController("RecordingController", "Locked")})
+                                     .get());
+                objc::send<void>(window, "setRootViewController:", tabs.get());
+                objc::send<void>(window, "makeKeyAndVisible");
+                return true;
+            });
+            d.build();
+        });
+        launch("TabsAppDelegate");
+    }
+    void TearDown() override { window = tabs = gate = nullptr; }
+    Ref<> window, tabs, gate;
+};
+
+TEST_F(TabsTest, TappingATabSwitchesScreensUnlessTheDelegateRefuses) {
+    EXPECT_EQ(takeEvents(), (Strings{"Chats viewDidLoad", "Chats viewWillAppear", "Chats viewDidAppear"}));
+    driver().tapBarButton("Settings");
+    EXPECT_EQ(takeEvents(), (Strings{"Settings viewDidLoad", "Chats viewWillDisappear", "Settings viewWillAppear",
+                                     "Chats viewDidDisappear", "Settings viewDidAppear"}));
+    driver().tapBarButton("Locked");
+    EXPECT_TRUE(takeEvents().empty());
+    run([&] { EXPECT_EQ(objc::send<NSUInteger>(tabs, "selectedIndex"), 1u); });
+    EXPECT_NE(driver().dump().find("UITabBarButton (106.667,1,106.667,47) title=\"Settings\" titleColor=rgba(0,0.478,1,1) selected"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace uikit::testing
