@@ -2,34 +2,45 @@
 
 namespace objc {
 
+namespace {
+void logNotFound(Runtime* rt, Class cls, SEL sel) {
+    if (rt && rt->log)
+        rt->log(std::string("MS:Error: message not found [") + (cls ? cls->name : std::string("nil")) + " " +
+                sel_getName(sel) + "]");
+}
+} // namespace
+
 void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
-    if (!cls) {
-        Runtime* current = Runtime::current();
-        if (current && current->log)
-            current->log(std::string("MS:Error: message not found [nil ") + sel_getName(sel) + "]");
+    if (!cls || !sel) {
+        logNotFound(cls ? cls->runtime : Runtime::current(), cls, sel);
         return;
     }
-    if (!sel || !replacement)
+    if (!replacement)
         return;
     Runtime& rt = *cls->runtime;
-    std::lock_guard lock(rt.mutex());
-    Method m = class_getInstanceMethod(cls, sel);
-    if (!m) {
-        if (rt.log)
-            rt.log(std::string("MS:Error: message not found [") + cls->name + " " + sel_getName(sel) + "]");
-        return;
+    {
+        // Look-up and change under one hold of the runtime's lock, so that no other change
+        // comes between. The log is written after it is released.
+        std::lock_guard lock(rt.mutex());
+        Method m = class_getInstanceMethod(cls, sel);
+        if (m && m->owner == cls) {
+            // The slot is filled before the swap so a replacement that runs at once finds it.
+            IMP old = method_getImplementation(m);
+            if (result)
+                *result = old;
+            method_setImplementation(m, replacement);
+            return;
+        }
+        if (m) {
+            // Only inherited: the class gets a method of its own, and the slot asks the
+            // superclass for its implementation at each call.
+            if (result)
+                *result = rt.superForwarder(cls->superclass);
+            class_addMethod(cls, sel, replacement, method_getTypeEncoding(m));
+            return;
+        }
     }
-    if (m->owner == cls) {
-        // The slot is filled before the swap so a replacement that runs at once finds it.
-        IMP old = method_getImplementation(m);
-        if (result)
-            *result = old;
-        method_setImplementation(m, replacement);
-        return;
-    }
-    if (result)
-        *result = rt.superForwarder(cls->superclass);
-    class_addMethod(cls, sel, replacement, method_getTypeEncoding(m));
+    logNotFound(&rt, cls, sel);
 }
 
 } // namespace objc

@@ -109,11 +109,20 @@ TEST_F(RuntimeSignatureChecks, ACallThatDoesNotFitCrashesWithoutRunning) {
 // function type.
 TEST_F(RuntimeSignatureChecks, AnImplementationOfAnotherSignatureIsNeverCalled) {
     bool ran = false;
-    Method m = class_getInstanceMethod(cls, sel_registerName("add:"));
-    method_setImplementation(m, imp_make([&ran](id, SEL, double) { return ran = true, NSUInteger{0}; }, &rt));
-    EXPECT_THAT(crashOf([&] { send<NSUInteger>(obj, "add:", NSUInteger{1}); }),
+    SEL add = sel_registerName("add:");
+    Method m = class_getInstanceMethod(cls, add);
+    IMP wrong = imp_make([&ran](id, SEL, double) { return ran = true, NSUInteger{0}; }, &rt);
+    IMP original = method_setImplementation(m, wrong);
+    EXPECT_THAT(crashOf([&] { send<NSUInteger>(obj, add, NSUInteger{1}); }),
                 ::testing::HasSubstr("another C++ signature"));
+    EXPECT_THAT(crashOf([&] { send<NSUInteger>(obj, add, 1.0); }), ::testing::HasSubstr("does not fit"));
     EXPECT_FALSE(ran);
+
+    // What the method holds is the implementation installed, whatever sends run instead.
+    EXPECT_EQ(method_getImplementation(m), wrong);
+    EXPECT_EQ(class_getMethodImplementation(cls, add), wrong);
+    EXPECT_EQ(method_setImplementation(m, original), wrong);
+    EXPECT_EQ(send<NSUInteger>(obj, add, NSUInteger{1}), 1u);
 }
 
 TEST_F(RuntimeSignatureChecks, TypedReceiversAndArgumentsAreCheckedAtTheCall) {
