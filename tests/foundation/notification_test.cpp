@@ -3,6 +3,9 @@
 
 #include "runtime/block.h"
 
+#include <atomic>
+#include <thread>
+
 namespace foundation_test {
 namespace {
 
@@ -122,6 +125,41 @@ TEST_F(NotificationTest, AnObserverRemovedDuringAPostGetsNoMoreOfIt) {
     Ref<> own = send<Ref<>>(send<Ref<>>(objc_getClass("NSNotificationCenter"), "alloc"), "init");
     EXPECT_NE(own.get(), centre().get());
     EXPECT_EQ(centre().get(), centre().get());
+}
+
+TEST_F(NotificationTest, ThreadsPostWhileOthersRegisterAndRemove) {
+    constexpr int kThreads = 4, kPosts = 200;
+    std::atomic<int> counts[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            RuntimeScope scope(&runtime());
+            Ref<> block = block_make([&, t](id) { counts[t].fetch_add(1); });
+            Ref<> token =
+                send<Ref<>>(centre(), "addObserverForName:object:queue:usingBlock:", str("Tick").get(),
+                            static_cast<id>(nullptr), static_cast<id>(nullptr), block.get());
+            Ref<ObserverObject> observer = makeObserver();
+            for (int i = 0; i < kPosts; ++i) {
+                send<void>(centre(), "addObserver:selector:name:object:", observer.get(),
+                           sel_registerName("noted:"), str("Other").get(), static_cast<id>(nullptr));
+                post("Tick", nullptr);
+                send<void>(centre(), "removeObserver:", observer.get());
+            }
+            send<void>(centre(), "removeObserver:", token.get());
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    // Each thread's observer was registered for all of its own posts.
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_GE(counts[t].load(), kPosts);
+    // Every registration was removed: a later post reaches nobody.
+    int before[kThreads];
+    for (int t = 0; t < kThreads; ++t)
+        before[t] = counts[t].load();
+    post("Tick", nullptr);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(counts[t].load(), before[t]);
 }
 
 } // namespace
