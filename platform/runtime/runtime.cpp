@@ -167,7 +167,7 @@ MethodRecord& noMethodRecord() {
         r.description = "forwarding";
         return r;
     }();
-    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr, {nullptr}};
+    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr};
     return m;
 }
 
@@ -404,7 +404,6 @@ void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call) {
         objc_unrecognizedSelector(receiver, sel);
     if (m->types != call.typesFor(m->owner->runtime->is64()))
         objc_signatureMismatch(receiver, sel, m->types, "the call does not fit the method's type string");
-    m->fittingSignature.store(call.tag, std::memory_order_relaxed);
 }
 
 // ---- the platform's functions ----------------------------------------------------------------

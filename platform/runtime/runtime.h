@@ -67,9 +67,6 @@ struct MethodRecord {
     // C++ signature does not fit `types` (method_getImplementation answers the installed one).
     std::atomic<IMP> imp;
     Class owner;
-    // The tag of a C++ signature already found to fit `types` (a method's type string never
-    // changes), so a send checks it with one comparison.
-    std::atomic<const void*> fittingSignature{nullptr};
 };
 using Method = MethodRecord*;
 
@@ -215,8 +212,9 @@ inline Method objc_lookUpMethod(Class cls, SEL sel) {
     return objc_lookUpMethodUncached(cls, sel);
 }
 
-// The method a class answers for a selector together with the implementation sends run, as they were
-// at one instant (Runtime::noMethod() and no implementation when nothing answers).
+// The method a class answers for a selector together with the implementation sends run, as
+// they were at one instant (Runtime::noMethod() and its forwarding implementation when
+// nothing answers).
 //
 // Caches hold methods, so the implementation is read after the method. Every change of which
 // method a class answers replaces the class's cache table, and a replaced table never comes
@@ -245,7 +243,7 @@ inline MethodResolution objc_resolve(Class cls, SEL sel) {
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why);
 // The check of a call against a method that the fast path could not settle: crashes for
 // Runtime::noMethod() (unrecognised selector) or a call that does not fit the method's
-// type string; otherwise remembers the call's signature as fitting.
+// type string.
 void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call);
 
 // ---- implementations from C++ callables ----------------------------------------------------
