@@ -77,6 +77,9 @@ void installAppearanceClasses(Runtime& rt, const MessengerBuild& build) {
                         standin::setIvarNamed(me, name, label);
                     }
                     standin::setHidden(standin::ivarNamed(me, "_labelActivity"), true);
+                    for (const char* name : {"_labelSecondLine", "_labelActivity"})
+                        send<void>(standin::ivarNamed(me, name), OBJC_SEL("setFont:"),
+                                   send<Ref<>>(objc_getClass("UIFont"), OBJC_SEL("systemFontOfSize:"), CGFloat(12)));
                     layOutHeader(me);
                     return me;
                 })

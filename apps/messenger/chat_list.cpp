@@ -286,6 +286,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 })
         .method("dealloc",
                 [](id self, SEL sel) {
+                    // The last reference may go outside the process's own code.
+                    RuntimeScope scope(object_getClass(self)->runtime);
                     standin::stopObserving(self);
                     superSend(kListName, self, sel);
                 })

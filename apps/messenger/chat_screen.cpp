@@ -84,6 +84,7 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
         .method("init",
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kChatName, self, sel);
+                    send<void>(me, OBJC_SEL("setHidesBottomBarWhenPushed:"), true);
                     standin::observeNotification(me, OBJC_SEL("wallpaperDidChange:"), kWallpaperDidChangeNotification);
                     standin::observeNotification(me, OBJC_SEL("chatsDidChange:"), kChatsDidChangeNotification);
                     return me;
@@ -229,6 +230,8 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                 })
         .method("dealloc",
                 [](id self, SEL sel) {
+                    // The last reference may go outside the process's own code.
+                    RuntimeScope scope(object_getClass(self)->runtime);
                     standin::stopObserving(self);
                     superSend(kChatName, self, sel);
                 })

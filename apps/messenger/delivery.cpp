@@ -48,6 +48,7 @@ std::string deliverMessage(sim::Device& device, std::string_view bundleId, const
     } else {
         announceMessage(device, std::string(bundleId), pending);
     }
+    device.runUntilIdle(); // the copies and SpringBoard show what the message changed
     return pending.id;
 }
 

@@ -5,7 +5,8 @@
 // deliverMessage queues the message for the copy. When the copy runs, its connection
 // fetches it at once (and sends the delivery receipt; the copy raises the bulletin itself
 // when it is not in front). When it does not run, SpringBoard adds one to the copy's badge
-// and shows the bulletin, and the copy fetches the message at its next launch.
+// and shows the bulletin, and the copy fetches the message at its next launch. Either way the
+// device then runs the work that is due, so screens show the message on return.
 #include "sent_receipts.h"
 
 #include <string>

@@ -17,6 +17,12 @@ constexpr NSInteger kTableViewCellStyleDefault = 0;
 constexpr NSUInteger kFlexibleSize = (1 << 1) | (1 << 4); // flexible width and height
 } // namespace
 
+Class classInHierarchy(id self, const char* className) {
+    for (Class c = object_getClass(self); c; c = class_getSuperclass(c))
+        if (c->name == className) return c;
+    throw Crash(std::string(object_getClassName(self)) + " is not a " + className);
+}
+
 Ref<> screenTable(id screen) { return standin::ivarNamed(screen, "_tableView"); }
 
 NSInteger indexPathRow(id indexPath) { return send<NSInteger>(indexPath, OBJC_SEL("row")); }

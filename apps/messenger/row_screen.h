@@ -21,10 +21,14 @@ using ScreenRows = std::function<std::vector<ScreenRow>(objc::id screen)>;
 // the instance variable _tableView to a class being defined.
 void addRowScreen(StandInClass& cls, const char* className, std::string title, ScreenRows rows);
 
+// The named class among the receiver's class and its superclasses (so it is found whatever
+// runtime is current on the thread, as in a dealloc run from outside the process).
+objc::Class classInHierarchy(objc::id self, const char* className);
+
 // [super selector...] from a method of the named class.
 template <class R = void, class... A>
 auto superSend(const char* className, objc::id self, objc::SEL sel, A&&... args) {
-    return objc::sendSuper<R>(objc::objc_getClass(className), self, sel, std::forward<A>(args)...);
+    return objc::sendSuper<R>(classInHierarchy(self, className), self, sel, std::forward<A>(args)...);
 }
 
 // The table view a row screen keeps (nil when it has none).

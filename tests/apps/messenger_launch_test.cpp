@@ -17,6 +17,21 @@ bool hasClass(sim::Process& p, const char* name) {
     return found;
 }
 
+// Whether the class has the method itself (not only inherited), or the instance variable.
+bool ownsMember(sim::Process& p, const char* cls, const char* member) {
+    bool owns = false;
+    p.run([&] {
+        Class c = objc_getClass(cls);
+        if (member[0] == '_') {
+            owns = class_getInstanceVariable(c, member) != nullptr;
+        } else {
+            Method m = class_getInstanceMethod(c, sel_registerName(member));
+            owns = m && m->owner == c;
+        }
+    });
+    return owns;
+}
+
 bool answers(sim::Process& p, const char* cls, const char* sel) {
     bool found = false;
     p.run([&] { found = class_respondsToSelector(objc_getClass(cls), sel_registerName(sel)); });
@@ -30,6 +45,8 @@ struct VersionCase {
     std::vector<const char*> receiptMethods;
     std::vector<const char*> absentReceiptMethods;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.version; }
+
 
 class MessengerVersions : public ::testing::TestWithParam<VersionCase> {};
 
@@ -73,6 +90,70 @@ INSTANTIATE_TEST_SUITE_P(
                     {"sendDeliveryReceiptAck:", "sendDeliveryReceiptsForChatMessages:",
                      "internalSendDeliveryReceiptsForStanzas:"}}),
     [](const auto& info) { return std::string(info.param.version == std::string(kOld) ? "Old" : "Later"); });
+
+// A build that leaves members out still launches and runs its screens; what is left out is
+// absent, and the rest works around it.
+struct OmissionCase {
+    const char* name;
+    std::vector<std::string> omit;
+    const char* absentClass;   // nullptr: the class stays
+    const char* memberClass;   // with absentMember: a method or variable that is gone
+    const char* absentMember;
+};
+void PrintTo(const OmissionCase& c, std::ostream* os) { *os << c.name; }
+
+
+class MessengerOmissions : public ::testing::TestWithParam<OmissionCase> {};
+
+TEST_P(MessengerOmissions, LaunchesAndRunsWithoutTheMember) {
+    const OmissionCase& c = GetParam();
+    AppsDevice d;
+    d.install(kCopy0, kNew, c.omit);
+    sim::Process& p = d.launch(kCopy0);
+    if (c.absentClass) {
+        EXPECT_FALSE(hasClass(p, c.absentClass));
+    }
+    if (c.absentMember) {
+        EXPECT_FALSE(ownsMember(p, c.memberClass, c.absentMember)) << c.absentMember;
+    }
+
+    auto screen = d.driver(kCopy0);
+    screen.swipeLeft(uikit::automation::ViewQuery::withText("Alice"));
+    screen.tapRow("Bob");
+    messenger::deliverMessage(d.device(), kCopy0, "Bob", "Still here?");
+    EXPECT_TRUE(screen.exists(uikit::automation::ViewQuery::withText("Still here?")));
+    screen.tap("Settings");
+    screen.tapRow("Chat Settings");
+    screen.tapRow("Chat Wallpaper");
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+
+    // Started again, the copy keeps its chats and reaches the privacy screen.
+    d.device().system(nullptr, "killall WhatsApp");
+    sim::Process& again = d.launch(kCopy0);
+    auto next = d.driver(kCopy0);
+    EXPECT_TRUE(next.exists(uikit::automation::ViewQuery::withText("Still here?")));
+    next.tap("Settings");
+    next.tapRow("Account");
+    next.tapRow("Privacy");
+    auto shown = next.controllersOnScreen();
+    EXPECT_EQ(shown.back(), "WAPrivacySettingsViewController");
+    EXPECT_TRUE(again.isRunning()) << again.crashReason();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, MessengerOmissions,
+    ::testing::Values(
+        OmissionCase{"NoSwipeOptions", {"_WAChatSessionCellEditOptionsView"}, "_WAChatSessionCellEditOptionsView",
+                     nullptr, nullptr},
+        OmissionCase{"NoWallpaperScreen", {"WallpaperSourceViewController"}, "WallpaperSourceViewController", nullptr,
+                     nullptr},
+        OmissionCase{"NoChatBarManager", {"ChatViewController _chatBarManager"}, nullptr, "ChatViewController",
+                     "_chatBarManager"},
+        OmissionCase{"PrivacyInheritsViewWillAppear", {"WAPrivacySettingsViewController viewWillAppear:"}, nullptr,
+                     "WAPrivacySettingsViewController", "viewWillAppear:"},
+        OmissionCase{"NoLiveDeliveryReceipts", {"XMPPConnection sendDeliveryReceiptsForChatMessages:completion:"},
+                     nullptr, "XMPPConnection", "sendDeliveryReceiptsForChatMessages:completion:"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace apps_test
