@@ -2,9 +2,11 @@
 
 #include "device/device.h"
 #include "foundation/ns.h"
+#include "uikit/process_link.h"
 #include "uikit/screen_dump.h"
 #include "uikit/touch_delivery.h"
 #include "uikit/transition.h"
+#include "uikit/ui_activity.h"
 #include "uikit/ui_alert_view.h"
 #include "uikit/ui_button.h"
 #include "uikit/ui_image.h"
@@ -135,6 +137,15 @@ void replaceText(UITextFieldObject* field, std::string_view text) {
         objc::send<void>(field, OBJC_SEL("insertText:"), ns::str(text.substr(i, len)).get());
         i += len;
     }
+}
+
+// The share sheet on screen: the front-most presented activity view controller.
+UIActivityViewControllerObject* visibleSheet() {
+    auto* state = processState();
+    if (!state) return nullptr;
+    for (auto it = state->controllersOnScreen.rbegin(); it != state->controllersOnScreen.rend(); ++it)
+        if (auto* sheet = asActivitySheet(it->get()); sheet && !sheet->finished) return sheet;
+    return nullptr;
 }
 
 UIAlertViewObject* requireAlert() {
@@ -380,6 +391,33 @@ void Driver::goBack() {
                 return;
             }
         throw AutomationError("no back button on screen");
+    });
+    settle();
+}
+
+std::vector<Driver::OfferedActivity> Driver::offeredActivities() {
+    std::vector<OfferedActivity> list;
+    runAsProcess([&] {
+        if (auto* sheet = visibleSheet())
+            for (const Ref<>& a : sheet->offered) list.push_back({activityTypeOf(a), activityTitleOf(a)});
+    });
+    return list;
+}
+
+void Driver::chooseActivity(std::string_view name) {
+    runAsProcess([&] {
+        auto* sheet = visibleSheet();
+        if (!sheet) throw AutomationError("no share sheet on screen");
+        std::string title(name);
+        for (const Ref<>& a : sheet->offered)
+            if (activityTypeOf(a) == name || activityTitleOf(a) == name) title = activityTitleOf(a);
+        for (UIViewObject* v : viewsFrontToBack())
+            if ((isKindOf(v, "UIActivityButton") || isKindOf(v, "UIActivityCancelButton")) && v->isDescendantOf(asView(sheet->view.get())) &&
+                buttonTitle(v) == title) {
+                touchView(v, false);
+                return;
+            }
+        throw AutomationError("the share sheet offers no activity \"" + std::string(name) + "\"");
     });
     settle();
 }

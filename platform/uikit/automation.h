@@ -98,6 +98,16 @@ public:
     void tapBarButton(std::string_view titleOrSystemItem);
     void goBack();
 
+    // ---- share sheets -------------------------------------------------------------------------
+    struct OfferedActivity {
+        std::string type;  // "" for an application activity without one
+        std::string title;
+    };
+    // The activities the share sheet on screen offers, in order; empty without a sheet.
+    std::vector<OfferedActivity> offeredActivities();
+    // Taps the sheet's button of the activity with this title or type; "Cancel" cancels.
+    void chooseActivity(std::string_view titleOrType);
+
     // Runs what is due on the device and lets transitions in flight end.
     void settle();
 

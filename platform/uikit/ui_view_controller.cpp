@@ -55,6 +55,8 @@ void detachChild(UIViewControllerObject* child) {
 }
 
 bool coversFullScreen(UIViewControllerObject* presented) {
+    // The share sheet slides up over the screen it is presented from, which stays.
+    if (isKindOf(presented, "UIActivityViewController")) return false;
     if (currentProfile().idiom != sim::Idiom::Pad) return true;
     return presented->modalPresentationStyle != UIModalPresentationPageSheet &&
            presented->modalPresentationStyle != UIModalPresentationFormSheet;
@@ -62,7 +64,7 @@ bool coversFullScreen(UIViewControllerObject* presented) {
 
 CGRect presentationFrame(UIViewControllerObject* presented, CGRect bounds) {
     if (coversFullScreen(presented)) return bounds;
-    if (presented->modalPresentationStyle == UIModalPresentationFormSheet) {
+    if (currentProfile().idiom == sim::Idiom::Pad && presented->modalPresentationStyle == UIModalPresentationFormSheet) {
         CGSize size{std::min(540.0, bounds.size.width), std::min(620.0, bounds.size.height)};
         return {{(bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2}, size};
     }

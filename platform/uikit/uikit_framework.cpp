@@ -4,6 +4,7 @@
 #include "runtime/class_builder.h"
 #include "uikit/ca_layer.h"
 #include "uikit/foundation_fallbacks.h"
+#include "uikit/ui_activity.h"
 #include "uikit/ui_alert_view.h"
 #include "uikit/ui_application.h"
 #include "uikit/ui_bar_item.h"
@@ -67,6 +68,7 @@ void installUIKit(objc::Runtime& rt) {
     installNavigationControllerClass(rt);
     installTabBarClasses(rt);
     installTableViewControllerClass(rt);
+    installActivityClasses(rt);
 }
 
 } // namespace
