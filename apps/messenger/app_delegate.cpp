@@ -51,6 +51,8 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id, id) -> BOOL {
                     sim::Process* p = sim::currentProcess();
                     p->device().log(p, "WhatsApp " + messengerState().build.version + " launching");
+                    standin::setIvarNamed(self, "_window", standin::makeView("UIWindow", standin::screenBounds()));
+                    standin::sendIfAnswers(self, OBJC_SEL("setupRootViewController"));
                     standin::sendIfAnswers(self, OBJC_SEL("loadApplicationUI"));
                     standin::sendIfAnswers(sharedConnection(), OBJC_SEL("connect"));
                     return YES;
@@ -77,10 +79,13 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                     }
                     standin::sendIfAnswers(self, OBJC_SEL("setupRootViewController"));
                     send<void>(window, OBJC_SEL("makeKeyAndVisible"));
+                    sim::Process* p = sim::currentProcess();
+                    p->device().log(p, "WhatsApp interface loaded");
                 })
         .method("setupRootViewController",
                 [](id self, SEL) {
-                    standin::sendIfAnswers(self, OBJC_SEL("setupTabBarController"));
+                    if (!standin::ivarNamed(self, "_tabBarController"))
+                        standin::sendIfAnswers(self, OBJC_SEL("setupTabBarController"));
                     send<void>(standin::ivarNamed(self, "_window"), OBJC_SEL("setRootViewController:"),
                                standin::ivarNamed(self, "_tabBarController"));
                 })

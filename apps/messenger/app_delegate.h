@@ -1,8 +1,11 @@
 #pragma once
 // WhatsAppAppDelegate, the application delegate. application:didFinishLaunchingWithOptions:
-// sends loadApplicationUI (window, then setupRootViewController, which sends
-// setupTabBarController and makes the tab bar controller, kept in _tabBarController, the
-// window's root) and then connects XMPPConnection. The tabs are "Chats" (chatListViewController)
+// makes the window, sends setupRootViewController (which sends setupTabBarController the
+// first time, keeping the tab bar controller in _tabBarController, and makes it the window's
+// root), then loadApplicationUI (setupRootViewController again, then the window is shown: the
+// interface is loaded), then connects XMPPConnection. So the interface appears only once
+// loadApplicationUI has run, and a run of it that skips setupRootViewController still shows
+// the tab bar made at launch. The tabs are "Chats" (chatListViewController)
 // and "Settings", each in a navigation controller with the messenger's
 // _WANoBlurNavigationBar. wallpaperImagePath answers "<home>/Library/wallpaper.png".
 #include "messenger_build.h"
