@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace apps_test {
 namespace {
 
@@ -90,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {"sendDeliveryReceiptAck:", "sendDeliveryReceiptsForChatMessages:",
                      "internalSendDeliveryReceiptsForStanzas:"}}),
     [](const auto& info) { return std::string(info.param.version == std::string(kOld) ? "Old" : "Later"); });
+
+TEST(MessengerCopies, SixCopiesInstallSideBySideWithTheirInfoPlists) {
+    AppsDevice d;
+    for (int copy = 0; copy <= 5; ++copy)
+        d.install(messenger::copyBundleIdentifier(copy), copy == 2 ? kOld : kNew);
+    std::set<std::string> homes;
+    for (int copy = 0; copy <= 5; ++copy) {
+        const sim::InstalledApp* app = d.device().findApp(messenger::copyBundleIdentifier(copy));
+        ASSERT_NE(app, nullptr) << copy;
+        EXPECT_EQ(app->executableName, "WhatsApp");
+        EXPECT_EQ(app->version, copy == 2 ? kOld : kNew);
+        EXPECT_EQ(app->urlSchemes, std::vector<std::string>{"whatsapp"});
+        EXPECT_EQ(app->documentContentTypes,
+                  (std::vector<std::string>{"public.mp3", "com.apple.m4a-audio", "com.microsoft.waveform-audio",
+                                            "public.aiff-audio"}));
+        homes.insert(app->homePath);
+    }
+    EXPECT_EQ(homes.size(), 6u);
+    EXPECT_EQ(messenger::copyBundleIdentifier(3), "net.whatsapp.WhatsApp3");
+    ASSERT_TRUE(d.device().appForURLScheme("whatsapp").has_value());
+
+    sim::Process& first = d.launch(kCopy0);
+    sim::Process& third = d.launch("net.whatsapp.WhatsApp2");
+    EXPECT_NE(first.homePath(), third.homePath());
+    EXPECT_TRUE(hasClass(third, "SettingsViewController"));
+    EXPECT_TRUE(hasClass(first, "WASettingsViewController"));
+    EXPECT_EQ(d.device().system(nullptr, "killall WhatsApp"), 0);
+    EXPECT_FALSE(first.isRunning());
+    EXPECT_FALSE(third.isRunning());
+}
 
 // A build that leaves members out still launches and runs its screens; what is left out is
 // absent, and the rest works around it.
