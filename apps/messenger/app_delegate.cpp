@@ -57,6 +57,13 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                     standin::sendIfAnswers(sharedConnection(), OBJC_SEL("connect"));
                     return YES;
                 })
+        .method("application:openURL:sourceApplication:annotation:",
+                [](id, SEL, id, id url, id source, id) -> BOOL {
+                    sim::Process* p = sim::currentProcess();
+                    std::string text = ns::toStd(send<Ref<>>(url, OBJC_SEL("absoluteString")));
+                    p->device().log(p, "WhatsApp opened " + text + " from " + ns::toStd(source));
+                    return YES;
+                })
         .method("applicationDidEnterBackground:",
                 [](id, SEL, id) {
                     messengerState().inBackground = true;

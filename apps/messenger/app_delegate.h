@@ -7,7 +7,9 @@
 // loadApplicationUI has run, and a run of it that skips setupRootViewController still shows
 // the tab bar made at launch. The tabs are "Chats" (chatListViewController)
 // and "Settings", each in a navigation controller with the messenger's
-// _WANoBlurNavigationBar. wallpaperImagePath answers "<home>/Library/wallpaper.png".
+// _WANoBlurNavigationBar. wallpaperImagePath answers "<home>/Library/wallpaper.png". A URL
+// handed over (its "whatsapp" scheme, or a document it opens) is logged as
+// "WhatsApp opened <url> from <source app>".
 #include "messenger_build.h"
 
 #include "runtime/runtime.h"

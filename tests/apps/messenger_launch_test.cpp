@@ -2,6 +2,7 @@
 // person reaches, and builds that leave members out.
 #include "apps_device.h"
 
+#include "foundation/ns.h"
 #include "runtime/runtime.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,21 @@ TEST(MessengerCopies, SixCopiesInstallSideBySideWithTheirInfoPlists) {
     EXPECT_EQ(d.device().system(nullptr, "killall WhatsApp"), 0);
     EXPECT_FALSE(first.isRunning());
     EXPECT_FALSE(third.isRunning());
+}
+
+TEST(MessengerCopies, OpeningItsURLSchemeLaunchesTheCopyAndHandsTheURLOver) {
+    AppsDevice d;
+    d.install(kCopy0, kNew);
+    sim::Process* springboard = d.device().springboard();
+    BOOL opened = NO;
+    springboard->run([&] {
+        Ref<> app = send<Ref<>>(objc_getClass("UIApplication"), "sharedApplication");
+        opened = send<BOOL>(app, "openURL:", ns::url("whatsapp://send?text=hello").get());
+    });
+    d.device().runUntilIdle();
+    EXPECT_TRUE(opened);
+    ASSERT_NE(d.device().findRunning(kCopy0), nullptr);
+    EXPECT_TRUE(d.logged("WhatsApp opened whatsapp://send?text=hello from com.apple.springboard"));
 }
 
 // A build that leaves members out still launches and runs its screens; what is left out is
