@@ -9,6 +9,9 @@
 #include "components/ui_calls.h"
 #include "runtime/class_builder.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace brimolt::components {
 
 using namespace browser;
@@ -80,12 +83,55 @@ void buildViews(id browser) {
     updateTitleAndToolbar(browser);
 }
 
+// The part of a view that a bar of the screen does not cover: the navigation bar above and a
+// tab bar below, where the view reaches under them.
+CGRect uncoveredArea(id browser, id view) {
+    CGRect area = ui::boundsOf(view);
+    Ref<> window = send<Ref<>>(view, OBJC_SEL("window"));
+    if (!window)
+        return area;
+    auto covered = [&](id bar) -> std::optional<CGRect> {
+        if (!bar || ui::isHidden(bar) || send<Ref<>>(bar, OBJC_SEL("window")).get() != window.get())
+            return std::nullopt;
+        return send<CGRect>(view, OBJC_SEL("convertRect:fromView:"), ui::boundsOf(bar), bar);
+    };
+    objc::CGFloat top = area.origin.y, bottom = area.origin.y + area.size.height;
+    objc::CGFloat middle = (top + bottom) / 2;
+    // A bar in the upper half covers the view down to its lower edge (the status bar above it
+    // included); one in the lower half covers it from its upper edge down.
+    Ref<> navigationBar =
+        send<Ref<>>(send<Ref<>>(browser, OBJC_SEL("navigationController")), OBJC_SEL("navigationBar"));
+    if (auto bar = covered(navigationBar); bar && bar->origin.y + bar->size.height / 2 < middle)
+        top = std::max(top, bar->origin.y + bar->size.height);
+    Ref<> tabBar = send<Ref<>>(send<Ref<>>(browser, OBJC_SEL("tabBarController")), OBJC_SEL("tabBar"));
+    if (auto bar = covered(tabBar); bar && bar->origin.y + bar->size.height / 2 > middle)
+        bottom = std::min(bottom, bar->origin.y);
+    if (bottom < top)
+        bottom = top;
+    return objc::CGRectMake(area.origin.x, top, area.size.width, bottom - top);
+}
+
+// The grid and the toolbar keep clear of the screen's bars; the pager shows under them.
+void layOutGridAndToolbar(id browser) {
+    if (!viewLoaded(browser))
+        return;
+    CGRect area = uncoveredArea(browser, send<Ref<>>(browser, OBJC_SEL("view")));
+    Ref<> grid = objectIvar(browser, kGridView);
+    if (ui::frameOf(grid) != area)
+        ui::setFrame(grid, area);
+    CGRect toolbar = objc::CGRectMake(area.origin.x, area.origin.y + area.size.height - kToolbarHeight,
+                                      area.size.width, kToolbarHeight);
+    if (ui::frameOf(objectIvar(browser, kToolbar)) != toolbar)
+        ui::setFrame(objectIvar(browser, kToolbar), toolbar);
+}
+
 void showGrid(id browser, bool animated) {
     if (!boolIvar(browser, kEnableGrid) || boolIvar(browser, kGridShowing))
         return;
     send<Ref<>>(browser, OBJC_SEL("view")); // loads the views
     setBoolIvar(browser, kGridShowing, true);
     setBoolIvar(browser, kPageUpToDate, false);
+    layOutGridAndToolbar(browser);
     Ref<> grid = objectIvar(browser, kGridView);
     ui::setHidden(grid, false);
     send<void>(grid, OBJC_SEL("reloadData"));
@@ -265,6 +311,7 @@ void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
     b.method("viewWillAppear:", [cls](id self, SEL cmd, BOOL animated) {
         objc::sendSuper<void>(cls, self, cmd, animated);
         setBoolIvar(self, kOnScreen, true);
+        layOutGridAndToolbar(self);
         if (!boolIvar(self, kStartedOnGrid)) {
             setBoolIvar(self, kStartedOnGrid, true);
             if (boolIvar(self, kStartOnGrid))
@@ -272,6 +319,10 @@ void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
         }
         setControlsHidden(self, false, false, true);
         displayCurrentPage(self);
+    });
+    b.method("viewDidLayoutSubviews", [cls](id self, SEL cmd) {
+        objc::sendSuper<void>(cls, self, cmd);
+        layOutGridAndToolbar(self);
     });
     b.method("viewDidAppear:", [cls](id self, SEL cmd, BOOL animated) {
         objc::sendSuper<void>(cls, self, cmd, animated);
