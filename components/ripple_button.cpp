@@ -206,6 +206,14 @@ void defineRippleButton() {
         applyCornerRadius(self);
     });
 
+    // An action that its target does not answer is dropped, so a tap on such a button does
+    // nothing rather than end the app.
+    b.method("sendAction:to:forEvent:", [cls](id self, SEL cmd, SEL action, id target, id event) {
+        if (target && !objc::objc_responds(target, action))
+            return;
+        objc::sendSuper<void>(cls, self, cmd, action, target, event);
+    });
+
     // Touches: the circle grows from the touch; UIButton's own tracking (highlight, the
     // target-action of its control events) goes on beneath.
     b.method("touchesBegan:withEvent:", [cls](id self, SEL cmd, id touches, id event) {

@@ -9,7 +9,8 @@
 //   - setCornerRadius:(CGFloat)
 //   - isRaised / setRaised:, and a getter for each setting
 // A new button has corner radius 1.5, tap-circle diameter below zero, ripple from the touch
-// point on, ripple beyond the bounds off. Title, colours, targets and frame are UIButton's.
+// point on, ripple beyond the bounds off. Title, colours, targets and frame are UIButton's; an
+// action that its target does not answer is not sent (the tap does nothing).
 #include "runtime/runtime.h"
 
 namespace brimolt::components {

@@ -189,5 +189,26 @@ TEST_F(RippleButtonTest, TheCircleFadesOnTheDeviceClockAndTheButtonStillSendsIts
     EXPECT_TRUE(rippleContainer(button));
 }
 
+TEST_F(RippleButtonTest, AnActionItsTargetDoesNotAnswerIsNotSent) {
+    Ref<> button = makeButton(objc::CGRectMake(100, 10, 120, 50), true);
+    auto presses = std::make_shared<int>(0);
+    Ref<> target;
+    run([&] {
+        objc::ClassBuilder(objc::Runtime::require(), "RipplePartialTarget", "NSObject")
+            .method("pressed:", [presses](id, SEL, id) { ++*presses; })
+            .build();
+        target = send<Ref<>>(send<Ref<>>(objc::objc_getClass("RipplePartialTarget"), OBJC_SEL("alloc")),
+                             OBJC_SEL("init"));
+        send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), target.get(),
+                   OBJC_SEL("updateConnectionStatus"), kTouchUpInside);
+        send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), target.get(), OBJC_SEL("pressed:"),
+                   kTouchUpInside);
+    });
+    tapButton(button, {60, 25});
+    EXPECT_TRUE(process().isRunning()) << process().crashReason();
+    EXPECT_EQ(*presses, 1) << "the action the target answers is still sent";
+    EXPECT_TRUE(rippleContainer(button));
+}
+
 } // namespace
 } // namespace brimolt::components::testing
