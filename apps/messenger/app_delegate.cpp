@@ -28,7 +28,8 @@ Ref<> navigationFor(id root, const char* tabTitle, NSInteger tag) {
     if (barClass && objc_responds(nav, OBJC_SEL("initWithNavigationBarClass:toolbarClass:"))) {
         nav = send<Ref<>>(nav, OBJC_SEL("initWithNavigationBarClass:toolbarClass:"), barClass,
                           static_cast<Class>(nullptr));
-        if (root) send<void>(nav, OBJC_SEL("pushViewController:animated:"), root, false);
+        if (root)
+            send<void>(nav, OBJC_SEL("pushViewController:animated:"), root, false);
     } else {
         nav = send<Ref<>>(nav, OBJC_SEL("initWithRootViewController:"), root);
     }
@@ -51,7 +52,8 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id, id) -> BOOL {
                     sim::Process* p = sim::currentProcess();
                     p->device().log(p, "WhatsApp " + messengerState().build.version + " launching");
-                    standin::setIvarNamed(self, "_window", standin::makeView("UIWindow", standin::screenBounds()));
+                    standin::setIvarNamed(self, "_window",
+                                          standin::makeView("UIWindow", standin::screenBounds()));
                     standin::sendIfAnswers(self, OBJC_SEL("setupRootViewController"));
                     standin::sendIfAnswers(self, OBJC_SEL("loadApplicationUI"));
                     standin::sendIfAnswers(sharedConnection(), OBJC_SEL("connect"));
@@ -102,12 +104,15 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                     Ref<> chats = standin::sendIfAnswers<Ref<>>(self, OBJC_SEL("chatListViewController"));
                     Ref<> settings = standin::newObject(settingsClass);
                     Ref<> controllers = ns::mutableArray();
-                    if (chats) ns::add(controllers, navigationFor(chats, "Chats", 0));
-                    if (settings) ns::add(controllers, navigationFor(settings, "Settings", 1));
+                    if (chats)
+                        ns::add(controllers, navigationFor(chats, "Chats", 0));
+                    if (settings)
+                        ns::add(controllers, navigationFor(settings, "Settings", 1));
                     send<void>(tabs, OBJC_SEL("setViewControllers:"), controllers);
                     standin::setIvarNamed(self, "_tabBarController", tabs);
                 })
-        .method("tabBarController", [](id self, SEL) { return standin::ivarNamed(self, "_tabBarController"); })
+        .method("tabBarController",
+                [](id self, SEL) { return standin::ivarNamed(self, "_tabBarController"); })
         .method("chatListViewController",
                 [](id self, SEL) {
                     Ref<> list = standin::ivarNamed(self, "_chatListViewController");

@@ -31,7 +31,8 @@ void layOutHeader(id header) {
 
 NSInteger themeFontSize() {
     Ref<> theme = standin::sendIfAnswers<Ref<>>(objc_getClass("WATheme"), OBJC_SEL("sharedTheme"));
-    if (!objc_responds(theme, OBJC_SEL("fontSize"))) return kMessengerFontSize;
+    if (!objc_responds(theme, OBJC_SEL("fontSize")))
+        return kMessengerFontSize;
     return send<NSInteger>(theme, OBJC_SEL("fontSize"));
 }
 
@@ -41,7 +42,8 @@ void installAppearanceClasses(Runtime& rt, const MessengerBuild& build) {
                      [](id self, SEL) {
                          auto& state = sim::currentProcess()->state<ThemeState>();
                          if (!state.shared)
-                             state.shared = send<Ref<>>(send<Ref<>>(self, OBJC_SEL("alloc")), OBJC_SEL("init"));
+                             state.shared =
+                                 send<Ref<>>(send<Ref<>>(self, OBJC_SEL("alloc")), OBJC_SEL("init"));
                          return state.shared;
                      })
         .method("fontSize", [](id, SEL) -> NSInteger { return kMessengerFontSize; })
@@ -78,8 +80,9 @@ void installAppearanceClasses(Runtime& rt, const MessengerBuild& build) {
                     }
                     standin::setHidden(standin::ivarNamed(me, "_labelActivity"), true);
                     for (const char* name : {"_labelSecondLine", "_labelActivity"})
-                        send<void>(standin::ivarNamed(me, name), OBJC_SEL("setFont:"),
-                                   send<Ref<>>(objc_getClass("UIFont"), OBJC_SEL("systemFontOfSize:"), CGFloat(12)));
+                        send<void>(
+                            standin::ivarNamed(me, name), OBJC_SEL("setFont:"),
+                            send<Ref<>>(objc_getClass("UIFont"), OBJC_SEL("systemFontOfSize:"), CGFloat(12)));
                     layOutHeader(me);
                     return me;
                 })

@@ -38,15 +38,19 @@ Ref<> optionButton(const char* title, Ref<> background) {
 void layOutOptions(id options) {
     CGFloat h = standin::boundsOf(options).size.height;
     standin::setFrame(standin::ivarNamed(options, "_moreButton"), {{0, 0}, {kOptionsWidth / 2, h}});
-    standin::setFrame(standin::ivarNamed(options, "_deleteButton"), {{kOptionsWidth / 2, 0}, {kOptionsWidth / 2, h}});
+    standin::setFrame(standin::ivarNamed(options, "_deleteButton"),
+                      {{kOptionsWidth / 2, 0}, {kOptionsWidth / 2, h}});
 }
 
-std::vector<Ref<>> sessionsOf(id list) { return ns::items(standin::ivarNamed(list, "_chatSessions")); }
+std::vector<Ref<>> sessionsOf(id list) {
+    return ns::items(standin::ivarNamed(list, "_chatSessions"));
+}
 
 void reloadSessions(id list) {
     Ref<> sessions = ns::mutableArray();
     for (const StoredChat* chat : chatStore().visibleChats())
-        if (Ref<> session = makeChatSession(chat->partner)) ns::add(sessions, session);
+        if (Ref<> session = makeChatSession(chat->partner))
+            ns::add(sessions, session);
     standin::setIvarNamed(list, "_chatSessions", sessions);
     send<void>(standin::ivarNamed(list, "_tableView"), OBJC_SEL("reloadData"));
 }
@@ -54,13 +58,15 @@ void reloadSessions(id list) {
 Ref<> sessionAt(id list, id indexPath) {
     auto sessions = sessionsOf(list);
     NSInteger row = indexPathRow(indexPath);
-    if (row < 0 || row >= static_cast<NSInteger>(sessions.size())) return nullptr;
+    if (row < 0 || row >= static_cast<NSInteger>(sessions.size()))
+        return nullptr;
     return sessions[static_cast<std::size_t>(row)];
 }
 
 std::string previewOf(const std::string& partner) {
     StoredChat* chat = chatStore().find(partner);
-    if (!chat || chat->messages.empty()) return "";
+    if (!chat || chat->messages.empty())
+        return "";
     const StoredMessage& last = chat->messages.back();
     return last.voice ? "Voice message" : last.text;
 }
@@ -125,20 +131,20 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
                     const char* optionsClass = objc_getClass(kOptionsName) ? kOptionsName : "UIView";
                     Ref<> options = standin::makeView(optionsClass, {{0, 0}, {kOptionsWidth, kRowHeight}});
                     send<void>(standin::sendIfAnswers<Ref<>>(options, OBJC_SEL("deleteButton")),
-                               OBJC_SEL("addTarget:action:forControlEvents:"), me.get(), OBJC_SEL("deleteChat"),
-                               kTouchUpInside);
+                               OBJC_SEL("addTarget:action:forControlEvents:"), me.get(),
+                               OBJC_SEL("deleteChat"), kTouchUpInside);
                     send<void>(standin::sendIfAnswers<Ref<>>(options, OBJC_SEL("moreButton")),
-                               OBJC_SEL("addTarget:action:forControlEvents:"), me.get(), OBJC_SEL("moreOptions"),
-                               kTouchUpInside);
+                               OBJC_SEL("addTarget:action:forControlEvents:"), me.get(),
+                               OBJC_SEL("moreOptions"), kTouchUpInside);
                     standin::setHidden(options, true);
                     standin::addSubview(me, options);
                     standin::setIvarNamed(me, "_editOptionsView", options);
 
                     for (auto [direction, action] : {std::pair{kSwipeLeft, OBJC_SEL("showEditOptions")},
                                                      std::pair{kSwipeRight, OBJC_SEL("hideEditOptions")}}) {
-                        Ref<> swipe =
-                            send<Ref<>>(send<Ref<>>(objc_getClass("UISwipeGestureRecognizer"), OBJC_SEL("alloc")),
-                                        OBJC_SEL("initWithTarget:action:"), me.get(), action);
+                        Ref<> swipe = send<Ref<>>(
+                            send<Ref<>>(objc_getClass("UISwipeGestureRecognizer"), OBJC_SEL("alloc")),
+                            OBJC_SEL("initWithTarget:action:"), me.get(), action);
                         send<void>(swipe, OBJC_SEL("setDirection:"), direction);
                         send<void>(me, OBJC_SEL("addGestureRecognizer:"), swipe);
                     }
@@ -162,7 +168,8 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL) { standin::setHidden(standin::ivarNamed(self, "_editOptionsView"), true); })
         .method("deleteChat",
                 [](id self, SEL) {
-                    standin::sendIfAnswers(standin::ivarNamed(self, "_chatList"), OBJC_SEL("deleteChatSession:"),
+                    standin::sendIfAnswers(standin::ivarNamed(self, "_chatList"),
+                                           OBJC_SEL("deleteChatSession:"),
                                            standin::ivarNamed(self, "_chatSession"));
                 })
         .method("moreOptions",
@@ -192,7 +199,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kListName, self, sel);
                     standin::setTitle(me, "Chats");
-                    standin::observeNotification(me, OBJC_SEL("chatsDidChange:"), kChatsDidChangeNotification);
+                    standin::observeNotification(me, OBJC_SEL("chatsDidChange:"),
+                                                 kChatsDidChangeNotification);
                     return me;
                 })
         .method("loadView",
@@ -223,15 +231,19 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 })
         .method("chatsDidChange:",
                 [](id self, SEL, id) {
-                    if (send<BOOL>(self, OBJC_SEL("isViewLoaded"))) reloadSessions(self);
+                    if (send<BOOL>(self, OBJC_SEL("isViewLoaded")))
+                        reloadSessions(self);
                 })
         .method("showBroadcastLists",
                 [](id self, SEL) {
-                    if (Ref<> lists = standin::newObject("WAListsViewController")) standin::push(self, lists);
+                    if (Ref<> lists = standin::newObject("WAListsViewController"))
+                        standin::push(self, lists);
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })
         .method("tableView:numberOfRowsInSection:",
-                [](id self, SEL, id, NSInteger) -> NSInteger { return static_cast<NSInteger>(sessionsOf(self).size()); })
+                [](id self, SEL, id, NSInteger) -> NSInteger {
+                    return static_cast<NSInteger>(sessionsOf(self).size());
+                })
         .method("tableView:cellForRowAtIndexPath:",
                 [](id self, SEL, id, id indexPath) -> Ref<> {
                     Ref<> session = sessionAt(self, indexPath);
@@ -241,7 +253,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                                              ns::str("ChatSession"));
                     std::string partner = partnerNameOf(session);
                     Ref<> nameLabel = standin::sendIfAnswers<Ref<>>(cell, OBJC_SEL("nameLabel"));
-                    if (!nameLabel) nameLabel = send<Ref<>>(cell, OBJC_SEL("textLabel"));
+                    if (!nameLabel)
+                        nameLabel = send<Ref<>>(cell, OBJC_SEL("textLabel"));
                     standin::setText(nameLabel, partner);
                     standin::setText(standin::ivarNamed(cell, "_messageLabel"), previewOf(partner));
                     standin::setIvarNamed(cell, "_chatSession", session);
@@ -253,14 +266,17 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id tableView, id indexPath) {
                     send<void>(tableView, OBJC_SEL("deselectRowAtIndexPath:animated:"), indexPath, true);
                     Ref<> session = sessionAt(self, indexPath);
-                    if (!session) return;
-                    send<void>(self, OBJC_SEL("presentChatSession:highlightedMessage:atIndexPath:inTableView:"),
+                    if (!session)
+                        return;
+                    send<void>(self,
+                               OBJC_SEL("presentChatSession:highlightedMessage:atIndexPath:inTableView:"),
                                session, nullptr, indexPath, tableView);
                 })
         .method("presentChatSession:highlightedMessage:atIndexPath:inTableView:",
                 [](id self, SEL, id session, id, id, id) {
                     Ref<> chat = standin::newObject("ChatViewController");
-                    if (!chat || !session) return;
+                    if (!chat || !session)
+                        return;
                     send<void>(chat, OBJC_SEL("setChatSession:"), session);
                     standin::push(self, chat);
                 })
@@ -279,8 +295,10 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id, NSInteger index) {
                     Ref<> session = standin::ivarNamed(self, "_moreOptionsSession");
                     standin::setIvarNamed(self, "_moreOptionsSession", nullptr);
-                    if (index != 1 || !session) return;
-                    if (StoredChat* chat = chatStore().find(partnerNameOf(session))) chat->archived = true;
+                    if (index != 1 || !session)
+                        return;
+                    if (StoredChat* chat = chatStore().find(partnerNameOf(session)))
+                        chat->archived = true;
                     chatStore().save();
                     reloadSessions(self);
                 })

@@ -25,34 +25,42 @@ constexpr CGFloat kChatBarHeight = 44;
 constexpr NSInteger kTableViewStylePlain = 0;
 constexpr NSInteger kCellStyleDefault = 0;
 
-std::string partnerOf(id screen) { return partnerNameOf(standin::ivarNamed(screen, "_chatSession")); }
+std::string partnerOf(id screen) {
+    return partnerNameOf(standin::ivarNamed(screen, "_chatSession"));
+}
 
 const StoredMessage* messageAt(id screen, id indexPath) {
     StoredChat* chat = chatStore().find(partnerOf(screen));
     NSInteger row = indexPathRow(indexPath);
-    if (!chat || row < 0 || row >= static_cast<NSInteger>(chat->messages.size())) return nullptr;
+    if (!chat || row < 0 || row >= static_cast<NSInteger>(chat->messages.size()))
+        return nullptr;
     return &chat->messages[static_cast<std::size_t>(row)];
 }
 
 std::string shownText(const StoredMessage& m) {
-    if (!m.voice) return m.text;
+    if (!m.voice)
+        return m.text;
     return std::string(m.played ? "Voice message (played)" : "Voice message - tap to play");
 }
 
 void reloadWallpaper(id screen) {
     Ref<> background = standin::ivarNamed(screen, "_backgroundImageView");
-    if (!background) return;
+    if (!background)
+        return;
     std::string path = currentWallpaperPath();
-    send<void>(background, OBJC_SEL("setImage:"), path.empty() ? nullptr : standin::imageFromFile(path).get());
+    send<void>(background, OBJC_SEL("setImage:"),
+               path.empty() ? nullptr : standin::imageFromFile(path).get());
 }
 
 // Reads the chat's unread messages while the screen is in front: marks them read, sends the
 // read receipts and brings the icon badge to what is left unread.
 void readUnreadMessages(id screen) {
-    if (!standin::ivarNamed(screen, "_visible") || !applicationIsFrontmost()) return;
+    if (!standin::ivarNamed(screen, "_visible") || !applicationIsFrontmost())
+        return;
     std::string partner = partnerOf(screen);
     std::vector<std::string> read = chatStore().markRead(partner);
-    if (read.empty()) return;
+    if (read.empty())
+        return;
     chatStore().save();
     sendReadReceipts(partner, read);
     sim::Process* p = sim::currentProcess();
@@ -85,8 +93,10 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kChatName, self, sel);
                     send<void>(me, OBJC_SEL("setHidesBottomBarWhenPushed:"), true);
-                    standin::observeNotification(me, OBJC_SEL("wallpaperDidChange:"), kWallpaperDidChangeNotification);
-                    standin::observeNotification(me, OBJC_SEL("chatsDidChange:"), kChatsDidChangeNotification);
+                    standin::observeNotification(me, OBJC_SEL("wallpaperDidChange:"),
+                                                 kWallpaperDidChangeNotification);
+                    standin::observeNotification(me, OBJC_SEL("chatsDidChange:"),
+                                                 kChatsDidChangeNotification);
                     return me;
                 })
         .method("chatSession", [](id self, SEL) { return standin::ivarNamed(self, "_chatSession"); })
@@ -117,13 +127,14 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                     standin::addSubview(view, table);
                     standin::setIvarNamed(self, "_tableViewMessages", table);
 
-                    Ref<> bar = standin::makeView("UIView", {{0, size.height - kChatBarHeight}, {size.width, kChatBarHeight}});
+                    Ref<> bar = standin::makeView(
+                        "UIView", {{0, size.height - kChatBarHeight}, {size.width, kChatBarHeight}});
                     standin::setBackgroundColor(bar, standin::color(0.97, 0.97, 0.97));
                     Ref<> field = standin::makeView("UITextField", {{8, 7}, {size.width - 80, 30}});
                     send<void>(field, OBJC_SEL("setPlaceholder:"), ns::str("Message"));
                     standin::addSubview(bar, field);
-                    standin::addSubview(bar, standin::makeButton({{size.width - 68, 7}, {60, 30}}, "Send", self,
-                                                                 OBJC_SEL("sendTypedMessage")));
+                    standin::addSubview(bar, standin::makeButton({{size.width - 68, 7}, {60, 30}}, "Send",
+                                                                 self, OBJC_SEL("sendTypedMessage")));
                     standin::addSubview(view, bar);
                     if (Ref<> manager = standin::newObject("WAChatBarManager")) {
                         standin::setIvarNamed(manager, "_textField", field);
@@ -136,11 +147,14 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
         .method("viewDidLoad",
                 [](id self, SEL sel) {
                     superSend(kChatName, self, sel);
-                    const char* headerClass = objc_getClass("MultilineHeaderView") ? "MultilineHeaderView" : nullptr;
-                    if (!headerClass) return;
+                    const char* headerClass =
+                        objc_getClass("MultilineHeaderView") ? "MultilineHeaderView" : nullptr;
+                    if (!headerClass)
+                        return;
                     Ref<> header = standin::makeView(headerClass, {{0, 0}, {200, 44}});
                     standin::setText(standin::ivarNamed(header, "_labelFirstLine"), partnerOf(self));
-                    standin::setText(standin::ivarNamed(header, "_labelSecondLine"), "tap here for contact info");
+                    standin::setText(standin::ivarNamed(header, "_labelSecondLine"),
+                                     "tap here for contact info");
                     standin::setIvarNamed(self, "_headerView", header);
                     send<void>(standin::navigationItemOf(self), OBJC_SEL("setTitleView:"), header);
                 })
@@ -160,24 +174,28 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL sel, BOOL animated) {
                     superSend(kChatName, self, sel, animated);
                     standin::setIvarNamed(self, "_visible", nullptr);
-                    standin::sendIfAnswers(standin::ivarNamed(self, "_chatBarManager"), OBJC_SEL("hideKeyboard"));
+                    standin::sendIfAnswers(standin::ivarNamed(self, "_chatBarManager"),
+                                           OBJC_SEL("hideKeyboard"));
                 })
         .method("wallpaperDidChange:", [](id self, SEL, id) { reloadWallpaper(self); })
         .method("chatsDidChange:",
                 [](id self, SEL, id) {
-                    if (!send<BOOL>(self, OBJC_SEL("isViewLoaded"))) return;
+                    if (!send<BOOL>(self, OBJC_SEL("isViewLoaded")))
+                        return;
                     send<void>(standin::ivarNamed(self, "_tableViewMessages"), OBJC_SEL("reloadData"));
                     readUnreadMessages(self);
                 })
         .method("sendTypedMessage",
                 [](id self, SEL) {
                     Ref<> field = standin::sendIfAnswers<Ref<>>(standin::ivarNamed(self, "_chatBarManager"),
-                                                               OBJC_SEL("textField"));
+                                                                OBJC_SEL("textField"));
                     std::string text = standin::textOf(field);
-                    if (text.empty()) return;
+                    if (text.empty())
+                        return;
                     if (StoredChat* chat = chatStore().find(partnerOf(self))) {
                         StoredMessage m;
-                        m.id = "OUT" + std::to_string(chat->messages.size() + 1) + "-" + std::to_string(
+                        m.id = "OUT" + std::to_string(chat->messages.size() + 1) + "-" +
+                               std::to_string(
                                    static_cast<long long>(sim::currentProcess()->device().now() * 1000));
                         m.text = text;
                         m.incoming = false;
@@ -191,7 +209,8 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
         .method("playVoiceMessageAtIndexPath:",
                 [](id self, SEL, id indexPath) {
                     const StoredMessage* m = messageAt(self, indexPath);
-                    if (!m || !m->voice) return;
+                    if (!m || !m->voice)
+                        return;
                     std::string partner = partnerOf(self), messageId = m->id;
                     sim::Process* p = sim::currentProcess();
                     p->device().log(p, "Playing voice message " + messageId);
@@ -214,7 +233,8 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                                              ns::str("Message"));
                     standin::setBackgroundColor(cell, standin::namedColor("clearColor"));
                     const StoredMessage* m = messageAt(self, indexPath);
-                    if (!m) return cell;
+                    if (!m)
+                        return cell;
                     Ref<> label = send<Ref<>>(cell, OBJC_SEL("textLabel"));
                     standin::setText(label, shownText(*m));
                     send<void>(label, OBJC_SEL("setFont:"),

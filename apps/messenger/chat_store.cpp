@@ -18,8 +18,9 @@ bool boolOf(const plist::Dictionary& d, std::string_view key) {
 }
 
 plist::Value toValue(const StoredMessage& m) {
-    return plist::Dictionary{{"id", m.id},           {"text", m.text}, {"voice", m.voice},
-                             {"incoming", m.incoming}, {"read", m.read}, {"played", m.played}};
+    return plist::Dictionary{{"id", m.id},       {"text", m.text},
+                             {"voice", m.voice}, {"incoming", m.incoming},
+                             {"read", m.read},   {"played", m.played}};
 }
 StoredMessage messageFrom(const plist::Dictionary& d) {
     StoredMessage m;
@@ -50,8 +51,8 @@ std::vector<StoredChat> earlierChats() {
 } // namespace
 
 std::size_t StoredChat::unreadCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(messages.begin(), messages.end(), [](const StoredMessage& m) { return m.incoming && !m.read; }));
+    return static_cast<std::size_t>(std::count_if(
+        messages.begin(), messages.end(), [](const StoredMessage& m) { return m.incoming && !m.read; }));
 }
 
 ChatStore::ChatStore(std::filesystem::path hostFile) : file_(std::move(hostFile)) {}
@@ -66,14 +67,17 @@ void ChatStore::load() {
     }
     for (const plist::Value& v : *list) {
         const plist::Dictionary* d = v.dictionary();
-        if (!d) continue;
+        if (!d)
+            continue;
         StoredChat chat;
         chat.partner = stringOf(*d, "partner");
         chat.archived = boolOf(*d, "archived");
         if (const plist::Value* msgs = d->find("messages"); msgs && msgs->array())
             for (const plist::Value& m : *msgs->array())
-                if (m.dictionary()) chat.messages.push_back(messageFrom(*m.dictionary()));
-        if (!chat.partner.empty()) chats_.push_back(std::move(chat));
+                if (m.dictionary())
+                    chat.messages.push_back(messageFrom(*m.dictionary()));
+        if (!chat.partner.empty())
+            chats_.push_back(std::move(chat));
     }
 }
 
@@ -81,8 +85,10 @@ bool ChatStore::save() const {
     plist::Array list;
     for (const StoredChat& chat : chats_) {
         plist::Array msgs;
-        for (const StoredMessage& m : chat.messages) msgs.push_back(toValue(m));
-        list.push_back(plist::Dictionary{{"partner", chat.partner}, {"archived", chat.archived}, {"messages", msgs}});
+        for (const StoredMessage& m : chat.messages)
+            msgs.push_back(toValue(m));
+        list.push_back(
+            plist::Dictionary{{"partner", chat.partner}, {"archived", chat.archived}, {"messages", msgs}});
     }
     return writePlistFile(file_, plist::Value(std::move(list)));
 }
@@ -90,17 +96,20 @@ bool ChatStore::save() const {
 std::vector<const StoredChat*> ChatStore::visibleChats() const {
     std::vector<const StoredChat*> out;
     for (const StoredChat& c : chats_)
-        if (!c.archived) out.push_back(&c);
+        if (!c.archived)
+            out.push_back(&c);
     return out;
 }
 
 StoredChat* ChatStore::find(std::string_view partner) {
-    auto it = std::find_if(chats_.begin(), chats_.end(), [&](const StoredChat& c) { return c.partner == partner; });
+    auto it =
+        std::find_if(chats_.begin(), chats_.end(), [&](const StoredChat& c) { return c.partner == partner; });
     return it == chats_.end() ? nullptr : &*it;
 }
 
 bool ChatStore::addIncoming(std::string_view partner, StoredMessage message) {
-    auto it = std::find_if(chats_.begin(), chats_.end(), [&](const StoredChat& c) { return c.partner == partner; });
+    auto it =
+        std::find_if(chats_.begin(), chats_.end(), [&](const StoredChat& c) { return c.partner == partner; });
     StoredChat chat;
     if (it != chats_.end()) {
         chat = std::move(*it);
@@ -111,7 +120,8 @@ bool ChatStore::addIncoming(std::string_view partner, StoredMessage message) {
     bool known = std::any_of(chat.messages.begin(), chat.messages.end(),
                              [&](const StoredMessage& m) { return m.id == message.id; });
     message.incoming = true;
-    if (!known) chat.messages.push_back(std::move(message));
+    if (!known)
+        chat.messages.push_back(std::move(message));
     chat.archived = false;
     chats_.insert(chats_.begin(), std::move(chat));
     return !known;
@@ -130,7 +140,8 @@ std::vector<std::string> ChatStore::markRead(std::string_view partner) {
 
 bool ChatStore::markPlayed(std::string_view partner, std::string_view messageId) {
     StoredChat* chat = find(partner);
-    if (!chat) return false;
+    if (!chat)
+        return false;
     for (StoredMessage& m : chat->messages)
         if (m.id == messageId && m.voice && !m.played) {
             m.played = true;
@@ -144,26 +155,31 @@ void ChatStore::removeChat(std::string_view partner) {
 }
 
 void ChatStore::clearAllMessages() {
-    for (StoredChat& c : chats_) c.messages.clear();
+    for (StoredChat& c : chats_)
+        c.messages.clear();
 }
 
 void ChatStore::archiveAll() {
-    for (StoredChat& c : chats_) c.archived = true;
+    for (StoredChat& c : chats_)
+        c.archived = true;
 }
 
 std::size_t ChatStore::unreadTotal() const {
     std::size_t n = 0;
-    for (const StoredChat& c : chats_) n += c.unreadCount();
+    for (const StoredChat& c : chats_)
+        n += c.unreadCount();
     return n;
 }
 
 std::vector<PendingMessage> readPendingMessages(const std::filesystem::path& hostFile) {
     std::vector<PendingMessage> out;
     auto root = readPlistFile(hostFile);
-    if (!root || !root->array()) return out;
+    if (!root || !root->array())
+        return out;
     for (const plist::Value& v : *root->array()) {
         const plist::Dictionary* d = v.dictionary();
-        if (!d) continue;
+        if (!d)
+            continue;
         out.push_back({stringOf(*d, "id"), stringOf(*d, "from"), stringOf(*d, "text"), boolOf(*d, "voice")});
     }
     return out;
@@ -172,7 +188,8 @@ std::vector<PendingMessage> readPendingMessages(const std::filesystem::path& hos
 bool appendPendingMessage(const std::filesystem::path& hostFile, const PendingMessage& message) {
     plist::Array list;
     for (const PendingMessage& m : readPendingMessages(hostFile))
-        list.push_back(plist::Dictionary{{"id", m.id}, {"from", m.partner}, {"text", m.text}, {"voice", m.voice}});
+        list.push_back(
+            plist::Dictionary{{"id", m.id}, {"from", m.partner}, {"text", m.text}, {"voice", m.voice}});
     list.push_back(plist::Dictionary{
         {"id", message.id}, {"from", message.partner}, {"text", message.text}, {"voice", message.voice}});
     return writePlistFile(hostFile, plist::Value(std::move(list)));

@@ -10,8 +10,8 @@
 namespace messenger {
 
 struct StoredMessage {
-    std::string id;    // the message's stanza id, unique per message
-    std::string text;  // for a voice message, what the chat shows in place of the recording
+    std::string id;   // the message's stanza id, unique per message
+    std::string text; // for a voice message, what the chat shows in place of the recording
     bool voice = false;
     bool incoming = true;
     bool read = false;   // the user has seen it (its chat was open)
@@ -26,7 +26,7 @@ struct StoredChat {
 };
 
 class ChatStore {
-public:
+  public:
     explicit ChatStore(std::filesystem::path hostFile);
 
     // Reads the file; a copy without one starts with a few chats of earlier days.
@@ -49,7 +49,7 @@ public:
     void archiveAll();
     std::size_t unreadTotal() const;
 
-private:
+  private:
     std::filesystem::path file_;
     std::vector<StoredChat> chats_;
 };

@@ -9,14 +9,17 @@ namespace {
 
 bool tellDelegate(sim::Device& device, std::string_view bundleId, objc::SEL selector) {
     sim::Process* copy = device.findRunning(bundleId);
-    if (!copy) return false;
+    if (!copy)
+        return false;
     return copy->run([selector] {
         using namespace objc;
         Class appClass = objc_getClass("UIApplication");
-        if (!appClass) return;
+        if (!appClass)
+            return;
         Ref<> app = send<Ref<>>(appClass, OBJC_SEL("sharedApplication"));
         Ref<> delegate = send<Ref<>>(app, OBJC_SEL("delegate"));
-        if (objc_responds(delegate, selector)) send<void>(delegate, selector, app);
+        if (objc_responds(delegate, selector))
+            send<void>(delegate, selector, app);
     });
 }
 

@@ -12,7 +12,8 @@ namespace messenger {
 
 std::string copyBundleIdentifier(int copy) {
     std::string id = "net.whatsapp.WhatsApp";
-    if (copy > 0) id += std::to_string(copy);
+    if (copy > 0)
+        id += std::to_string(copy);
     return id;
 }
 
@@ -30,9 +31,11 @@ std::string bundledWallpaperPng() {
     brimolt::image::RgbaPixels pixels(width, height);
     for (std::uint32_t y = 0; y < height; ++y) {
         double t = static_cast<double>(y) / (height - 1);
-        brimolt::image::Rgba c{static_cast<std::uint8_t>(40 + t * 190), static_cast<std::uint8_t>(140 + t * 70),
+        brimolt::image::Rgba c{static_cast<std::uint8_t>(40 + t * 190),
+                               static_cast<std::uint8_t>(140 + t * 70),
                                static_cast<std::uint8_t>(150 - t * 20), 255};
-        for (std::uint32_t x = 0; x < width; ++x) pixels.set(x, y, c);
+        for (std::uint32_t x = 0; x < width; ++x)
+            pixels.set(x, y, c);
     }
     std::vector<std::uint8_t> png = brimolt::image::encodePng(pixels);
     return std::string(png.begin(), png.end());
@@ -42,10 +45,12 @@ std::string bundledWallpaperPng() {
 
 std::string installMessenger(sim::Device& device, const MessengerInstall& install) {
     plist::Array omitted;
-    for (const std::string& entry : install.omit) omitted.emplace_back(entry);
+    for (const std::string& entry : install.omit)
+        omitted.emplace_back(entry);
     plist::Dictionary extra;
     extra.set("CFBundleName", "WhatsApp");
-    if (!omitted.empty()) extra.set("StandInOmit", plist::Value(std::move(omitted)));
+    if (!omitted.empty())
+        extra.set("StandInOmit", plist::Value(std::move(omitted)));
 
     sim::AppManifest manifest;
     manifest.bundleIdentifier = install.bundleIdentifier;
@@ -56,7 +61,8 @@ std::string installMessenger(sim::Device& device, const MessengerInstall& instal
     manifest.documentContentTypes = {"public.mp3", "com.apple.m4a-audio", "com.microsoft.waveform-audio",
                                      "public.aiff-audio"};
     manifest.extraInfo = &extra;
-    std::string bundle = device.installApp(install.module.empty() ? builtMessengerModule() : install.module, manifest);
+    std::string bundle =
+        device.installApp(install.module.empty() ? builtMessengerModule() : install.module, manifest);
     device.writeFile(bundle + "/" + kBundledWallpaper, bundledWallpaperPng());
     return bundle;
 }

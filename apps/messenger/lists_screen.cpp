@@ -34,15 +34,19 @@ std::filesystem::path listsFile() {
 std::vector<BroadcastList> readLists() {
     auto root = readPlistFile(listsFile());
     if (!root || !root->array())
-        return {{"1389173501@broadcast", "Family", 4}, {"1389173502@broadcast", "Work", 7},
+        return {{"1389173501@broadcast", "Family", 4},
+                {"1389173502@broadcast", "Work", 7},
                 {"1389173503@broadcast", "Football", 11}};
     std::vector<BroadcastList> lists;
     for (const plist::Value& v : *root->array()) {
         const plist::Dictionary* d = v.dictionary();
-        if (!d) continue;
+        if (!d)
+            continue;
         BroadcastList list;
-        if (auto* s = d->find("jid"); s && s->string()) list.jid = *s->string();
-        if (auto* s = d->find("name"); s && s->string()) list.name = *s->string();
+        if (auto* s = d->find("jid"); s && s->string())
+            list.jid = *s->string();
+        if (auto* s = d->find("name"); s && s->string())
+            list.name = *s->string();
         if (auto* n = d->find("recipients"); n && n->integer() && n->integer()->signedValue())
             list.recipients = static_cast<long>(*n->integer()->signedValue());
         lists.push_back(list);
@@ -106,7 +110,8 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     send<void>(standin::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
                                editButton(self, false));
                     auto lists = readLists();
-                    if (!lists.empty()) standin::setIvarNamed(self, "_activeList", listObject(lists.front()));
+                    if (!lists.empty())
+                        standin::setIvarNamed(self, "_activeList", listObject(lists.front()));
                 })
         .method("toggleEditing",
                 [](id self, SEL) {
@@ -116,14 +121,15 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
         .method("setEditing:animated:",
                 [](id self, SEL sel, BOOL editing, BOOL animated) {
                     superSend(kName, self, sel, editing, animated);
-                    send<void>(standin::ivarNamed(self, "_tableView"), OBJC_SEL("setEditing:animated:"), editing,
-                               animated);
+                    send<void>(standin::ivarNamed(self, "_tableView"), OBJC_SEL("setEditing:animated:"),
+                               editing, animated);
                     send<void>(standin::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
                                editButton(self, editing));
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })
-        .method("tableView:numberOfRowsInSection:",
-                [](id, SEL, id, NSInteger) -> NSInteger { return static_cast<NSInteger>(readLists().size()); })
+        .method(
+            "tableView:numberOfRowsInSection:",
+            [](id, SEL, id, NSInteger) -> NSInteger { return static_cast<NSInteger>(readLists().size()); })
         .method("tableView:cellForRowAtIndexPath:",
                 [](id, SEL, id tableView, id indexPath) -> Ref<> {
                     auto lists = readLists();
@@ -131,7 +137,8 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     Ref<> cell = send<Ref<>>(send<Ref<>>(objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
                                              OBJC_SEL("initWithStyle:reuseIdentifier:"), kCellStyleSubtitle,
                                              ns::str("List"));
-                    if (row < 0 || row >= static_cast<NSInteger>(lists.size())) return cell;
+                    if (row < 0 || row >= static_cast<NSInteger>(lists.size()))
+                        return cell;
                     const BroadcastList& list = lists[static_cast<std::size_t>(row)];
                     standin::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), list.name);
                     standin::setText(send<Ref<>>(cell, OBJC_SEL("detailTextLabel")),
@@ -144,7 +151,8 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id, NSInteger style, id indexPath) {
                     auto lists = readLists();
                     NSInteger row = indexPathRow(indexPath);
-                    if (style != kEditingStyleDelete || row < 0 || row >= static_cast<NSInteger>(lists.size()))
+                    if (style != kEditingStyleDelete || row < 0 ||
+                        row >= static_cast<NSInteger>(lists.size()))
                         return;
                     send<void>(self, OBJC_SEL("deleteExistingList:"),
                                ns::str(lists[static_cast<std::size_t>(row)].jid));
@@ -154,20 +162,25 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     send<void>(tableView, OBJC_SEL("deselectRowAtIndexPath:animated:"), indexPath, true);
                     auto lists = readLists();
                     NSInteger row = indexPathRow(indexPath);
-                    if (row < 0 || row >= static_cast<NSInteger>(lists.size())) return;
-                    standin::setIvarNamed(self, "_activeList", listObject(lists[static_cast<std::size_t>(row)]));
+                    if (row < 0 || row >= static_cast<NSInteger>(lists.size()))
+                        return;
+                    standin::setIvarNamed(self, "_activeList",
+                                          listObject(lists[static_cast<std::size_t>(row)]));
                 })
         .method("deleteExistingList:", [](id self, SEL, id contactJID) {
-            if (!contactJID) return;
+            if (!contactJID)
+                return;
             std::string jid = ns::toStd(contactJID);
             auto lists = readLists();
             std::erase_if(lists, [&](const BroadcastList& l) { return l.jid == jid; });
             writeLists(lists);
             Ref<> active = standin::ivarNamed(self, "_activeList");
             if (ns::toStd(standin::sendIfAnswers<Ref<>>(active, OBJC_SEL("contactJID"))) == jid)
-                standin::setIvarNamed(self, "_activeList", lists.empty() ? nullptr : listObject(lists.front()).get());
+                standin::setIvarNamed(self, "_activeList",
+                                      lists.empty() ? nullptr : listObject(lists.front()).get());
             send<void>(standin::ivarNamed(self, "_tableView"), OBJC_SEL("reloadData"));
-            if (sim::Process* p = sim::currentProcess()) p->device().log(p, "Lists: deleted broadcast list " + jid);
+            if (sim::Process* p = sim::currentProcess())
+                p->device().log(p, "Lists: deleted broadcast list " + jid);
         });
     cls.build();
 }

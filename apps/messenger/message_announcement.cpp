@@ -5,7 +5,8 @@
 namespace messenger {
 
 springboard::Bulletin messageBulletin(const std::string& bundleId, const PendingMessage& message) {
-    return {bundleId, bundleId + "-" + message.id, message.partner, message.voice ? kVoiceMessageText : message.text};
+    return {bundleId, bundleId + "-" + message.id, message.partner,
+            message.voice ? kVoiceMessageText : message.text};
 }
 
 void announceMessage(sim::Device& device, const std::string& bundleId, const PendingMessage& message) {

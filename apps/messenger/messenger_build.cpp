@@ -4,11 +4,13 @@ namespace messenger {
 
 MessengerBuild messengerBuildFrom(const plist::Dictionary& info) {
     MessengerBuild build;
-    if (const plist::Value* v = info.find("CFBundleVersion"); v && v->string()) build.version = *v->string();
+    if (const plist::Value* v = info.find("CFBundleVersion"); v && v->string())
+        build.version = *v->string();
     std::vector<std::string> omitted;
     if (const plist::Value* v = info.find("StandInOmit"); v && v->array())
         for (const plist::Value& entry : *v->array())
-            if (entry.string()) omitted.push_back(*entry.string());
+            if (entry.string())
+                omitted.push_back(*entry.string());
     build.omit = Omissions::parse(omitted);
     return build;
 }

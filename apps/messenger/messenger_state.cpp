@@ -1,8 +1,8 @@
 #include "messenger_state.h"
 
+#include "foundation/ns.h"
 #include "messenger_paths.h"
 #include "support/runtime_calls.h"
-#include "foundation/ns.h"
 
 #include "device/device.h"
 
@@ -10,7 +10,8 @@ namespace messenger {
 
 MessengerState& messengerState() {
     sim::Process* p = sim::currentProcess();
-    if (!p) throw objc::Crash("the messenger runs outside a process");
+    if (!p)
+        throw objc::Crash("the messenger runs outside a process");
     return p->state<MessengerState>();
 }
 
@@ -26,9 +27,11 @@ ChatStore& chatStore() {
 
 bool applicationIsFrontmost() {
     using namespace objc;
-    if (messengerState().inBackground) return false;
+    if (messengerState().inBackground)
+        return false;
     Ref<> app = standin::sendIfAnswers<Ref<>>(objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
-    if (!app || !objc_responds(app, OBJC_SEL("applicationState"))) return true;
+    if (!app || !objc_responds(app, OBJC_SEL("applicationState")))
+        return true;
     return send<NSInteger>(app, OBJC_SEL("applicationState")) == 0; // UIApplicationStateActive
 }
 

@@ -9,10 +9,12 @@
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {
     sim::Process* process = sim::currentProcess();
-    if (!process) return;
+    if (!process)
+        return;
     messenger::MessengerState& state = messenger::messengerState();
     auto info = messenger::readPlistFile(process->device().hostPath(process->bundlePath() + "/Info.plist"));
-    if (info && info->dictionary()) state.build = messenger::messengerBuildFrom(*info->dictionary());
+    if (info && info->dictionary())
+        state.build = messenger::messengerBuildFrom(*info->dictionary());
     messenger::installMessengerClasses(objc::Runtime::require(), state.build);
 }
 

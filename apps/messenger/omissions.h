@@ -16,7 +16,7 @@
 namespace messenger {
 
 class Omissions {
-public:
+  public:
     Omissions() = default;
     static Omissions parse(const std::vector<std::string>& entries);
 
@@ -26,7 +26,7 @@ public:
     bool omitsIvar(std::string_view cls, std::string_view ivar) const;
     bool empty() const { return classes_.empty() && members_.empty(); }
 
-private:
+  private:
     std::set<std::string, std::less<>> classes_;
     std::set<std::pair<std::string, std::string>, std::less<>> members_;
 };

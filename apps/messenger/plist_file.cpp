@@ -11,10 +11,12 @@ namespace messenger {
 
 std::optional<plist::Value> readPlistFile(const std::filesystem::path& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto result = plist::parse(std::as_bytes(std::span(bytes.data(), bytes.size())));
-    if (!result) return std::nullopt;
+    if (!result)
+        return std::nullopt;
     return std::move(result.value);
 }
 
@@ -25,10 +27,12 @@ bool writePlistFile(const std::filesystem::path& hostPath, const plist::Value& v
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         std::string xml = plist::writeXML(value);
         out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-        if (!out) return false;
+        if (!out)
+            return false;
     }
     std::filesystem::rename(temporary, hostPath, ec);
     return !ec;

@@ -22,9 +22,11 @@ void installPrivacyScreen(Runtime& rt, const MessengerBuild& build) {
                    send<void>(screenTable(self), OBJC_SEL("reloadData"));
                })
         .method("showLastSeen", [](id, SEL) { standin::showAlert("Last Seen", "Everyone", nullptr, "OK"); })
-        .method("showProfilePhoto", [](id, SEL) { standin::showAlert("Profile Photo", "Everyone", nullptr, "OK"); })
+        .method("showProfilePhoto",
+                [](id, SEL) { standin::showAlert("Profile Photo", "Everyone", nullptr, "OK"); })
         .method("showStatus", [](id, SEL) { standin::showAlert("Status", "My Contacts", nullptr, "OK"); })
-        .method("showBlocked", [](id, SEL) { standin::showAlert("Blocked", "No blocked contacts", nullptr, "OK"); });
+        .method("showBlocked",
+                [](id, SEL) { standin::showAlert("Blocked", "No blocked contacts", nullptr, "OK"); });
     cls.build();
 }
 

@@ -19,19 +19,25 @@ constexpr NSUInteger kFlexibleSize = (1 << 1) | (1 << 4); // flexible width and 
 
 Class classInHierarchy(id self, const char* className) {
     for (Class c = object_getClass(self); c; c = class_getSuperclass(c))
-        if (c->name == className) return c;
+        if (c->name == className)
+            return c;
     throw Crash(std::string(object_getClassName(self)) + " is not a " + className);
 }
 
-Ref<> screenTable(id screen) { return standin::ivarNamed(screen, "_tableView"); }
+Ref<> screenTable(id screen) {
+    return standin::ivarNamed(screen, "_tableView");
+}
 
-NSInteger indexPathRow(id indexPath) { return send<NSInteger>(indexPath, OBJC_SEL("row")); }
+NSInteger indexPathRow(id indexPath) {
+    return send<NSInteger>(indexPath, OBJC_SEL("row"));
+}
 
 Ref<> titledCell(id tableView, const std::string& title) {
     Ref<> cell = send<Ref<>>(tableView, OBJC_SEL("dequeueReusableCellWithIdentifier:"), ns::str("Row"));
     if (!cell)
         cell = send<Ref<>>(send<Ref<>>(objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
-                           OBJC_SEL("initWithStyle:reuseIdentifier:"), kTableViewCellStyleDefault, ns::str("Row"));
+                           OBJC_SEL("initWithStyle:reuseIdentifier:"), kTableViewCellStyleDefault,
+                           ns::str("Row"));
     standin::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), title);
     return cell;
 }
@@ -51,8 +57,8 @@ void addRowScreen(StandInClass& cls, const char* className, std::string title, S
                     Ref<> view = standin::makeView("UIView", frame);
                     standin::setBackgroundColor(view, standin::namedColor("whiteColor"));
                     Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
-                                              OBJC_SEL("initWithFrame:style:"),
-                                              CGRect{{0, 0}, frame.size}, kTableViewStyleGrouped);
+                                              OBJC_SEL("initWithFrame:style:"), CGRect{{0, 0}, frame.size},
+                                              kTableViewStyleGrouped);
                     send<void>(table, OBJC_SEL("setAutoresizingMask:"), kFlexibleSize);
                     send<void>(table, OBJC_SEL("setDataSource:"), self);
                     send<void>(table, OBJC_SEL("setDelegate:"), self);
@@ -69,16 +75,19 @@ void addRowScreen(StandInClass& cls, const char* className, std::string title, S
                 [rowsOf](id self, SEL, id tableView, id indexPath) -> Ref<> {
                     auto list = (*rowsOf)(self);
                     NSInteger row = indexPathRow(indexPath);
-                    if (row < 0 || row >= static_cast<NSInteger>(list.size())) return titledCell(tableView, "");
+                    if (row < 0 || row >= static_cast<NSInteger>(list.size()))
+                        return titledCell(tableView, "");
                     return titledCell(tableView, list[static_cast<std::size_t>(row)].title);
                 })
         .method("tableView:didSelectRowAtIndexPath:", [rowsOf](id self, SEL, id tableView, id indexPath) {
             send<void>(tableView, OBJC_SEL("deselectRowAtIndexPath:animated:"), indexPath, true);
             auto list = (*rowsOf)(self);
             NSInteger row = indexPathRow(indexPath);
-            if (row < 0 || row >= static_cast<NSInteger>(list.size())) return;
+            if (row < 0 || row >= static_cast<NSInteger>(list.size()))
+                return;
             const std::string& action = list[static_cast<std::size_t>(row)].action;
-            if (!action.empty()) standin::sendIfAnswers(self, sel_registerName(action));
+            if (!action.empty())
+                standin::sendIfAnswers(self, sel_registerName(action));
         });
 }
 

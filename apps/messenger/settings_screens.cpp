@@ -20,7 +20,8 @@ constexpr const char* kArchiveAllTitle = "Archive All Conversations";
 
 // The label that shows the connection status, for either version.
 Ref<> statusLabelOf(id screen) {
-    if (Ref<> label = standin::ivarNamed(screen, "_labelConnectionStatus")) return label;
+    if (Ref<> label = standin::ivarNamed(screen, "_labelConnectionStatus"))
+        return label;
     return standin::ivarNamed(standin::ivarNamed(screen, "_connectionStatusView"), "_statusLabel");
 }
 
@@ -31,7 +32,8 @@ void layOutStatus(id screen, id statusView) {
     standin::setFrame(statusView, {{0, 0}, {bounds.size.width, kStatusHeight}});
     standin::addSubview(view, statusView);
     if (Ref<> table = screenTable(screen))
-        standin::setFrame(table, {{0, kStatusHeight}, {bounds.size.width, bounds.size.height - kStatusHeight}});
+        standin::setFrame(table,
+                          {{0, kStatusHeight}, {bounds.size.width, bounds.size.height - kStatusHeight}});
 }
 
 void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
@@ -47,7 +49,8 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                                     {"Notifications", "notificationsAction"},
                                     {"System Status", "systemStatusAction"},
                                     {kClearAllTitle, "clearChatHistoryAction"}};
-        if (!old) rows.push_back({kArchiveAllTitle, "archiveOrUnarchiveAllChatsAction"});
+        if (!old)
+            rows.push_back({kArchiveAllTitle, "archiveOrUnarchiveAllChatsAction"});
         return rows;
     });
     if (old) {
@@ -68,7 +71,8 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                        layOutStatus(self, label);
                    } else {
                        Ref<> statusView = standin::makeView(
-                           objc_getClass("WAConnectionStatusView") ? "WAConnectionStatusView" : "UIView", frame);
+                           objc_getClass("WAConnectionStatusView") ? "WAConnectionStatusView" : "UIView",
+                           frame);
                        standin::setIvarNamed(statusView, "_statusLabel", label);
                        standin::setFrame(label, {{0, 0}, frame.size});
                        standin::addSubview(statusView, label);
@@ -99,18 +103,22 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
         .method("viewProfileAction",
                 [](id self, SEL) {
                     Ref<> profile = standin::newObject("WAProfileViewController");
-                    if (!profile) return;
+                    if (!profile)
+                        return;
                     standin::setIvarNamed(profile, "_delegate", self);
                     standin::push(self, profile);
                 })
-        .method("viewAccountAction", [](id self, SEL) { pushNewScreen(self, "WAAccountSettingsViewController"); })
-        .method("chatSettingsAction", [](id self, SEL) { pushNewScreen(self, "WAChatSettingsViewController"); })
+        .method("viewAccountAction",
+                [](id self, SEL) { pushNewScreen(self, "WAAccountSettingsViewController"); })
+        .method("chatSettingsAction",
+                [](id self, SEL) { pushNewScreen(self, "WAChatSettingsViewController"); })
         .method("notificationsAction",
                 [](id self, SEL) { pushNewScreen(self, "WANotificationSettingsViewController"); })
         .method("systemStatusAction",
                 [](id, SEL) {
-                    standin::showAlert("System Status", "WhatsApp is up and running. There are no known issues.",
-                                       nullptr, "OK");
+                    standin::showAlert("System Status",
+                                       "WhatsApp is up and running. There are no known issues.", nullptr,
+                                       "OK");
                 })
         .method("clearChatHistoryAction",
                 [](id self, SEL) {
@@ -118,26 +126,31 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                                        {"Clear All"});
                 })
         .method("alertView:clickedButtonAtIndex:", [](id, SEL, id alert, NSInteger index) {
-            if (index != 1) return;
+            if (index != 1)
+                return;
             std::string title = ns::toStd(send<Ref<>>(alert, OBJC_SEL("title")));
-            if (title == kClearAllTitle) chatStore().clearAllMessages();
-            else if (title == kArchiveAllTitle) chatStore().archiveAll();
-            else return;
+            if (title == kClearAllTitle)
+                chatStore().clearAllMessages();
+            else if (title == kArchiveAllTitle)
+                chatStore().archiveAll();
+            else
+                return;
             chatStore().save();
             postChatsChanged();
         });
     if (!old)
         cls.method("archiveOrUnarchiveAllChatsAction", [](id self, SEL) {
-            standin::showAlert(kArchiveAllTitle, "Archive all chats? You can still reach them by searching.", self,
-                               "Cancel", {"Archive All"});
+            standin::showAlert(kArchiveAllTitle, "Archive all chats? You can still reach them by searching.",
+                               self, "Cancel", {"Archive All"});
         });
     cls.build();
 }
 
 void defineProfileScreen(Runtime& rt, const MessengerBuild& build) {
     StandInClass cls(rt, build.omit, "WAProfileViewController", "UIViewController");
-    addRowScreen(cls, "WAProfileViewController", "Profile",
-                 [](id) { return std::vector<ScreenRow>{{"Name", ""}, {"Status: Available", ""}}; });
+    addRowScreen(cls, "WAProfileViewController", "Profile", [](id) {
+        return std::vector<ScreenRow>{{"Name", ""}, {"Status: Available", ""}};
+    });
     cls.ivar("_delegate", IvarOwnership::Weak)
         .method("viewDidLoad",
                 [](id self, SEL sel) {
@@ -146,8 +159,8 @@ void defineProfileScreen(Runtime& rt, const MessengerBuild& build) {
                                standin::barButton("Done", self, OBJC_SEL("done")));
                 })
         .method("done", [](id self, SEL) {
-            standin::sendIfAnswers(standin::ivarNamed(self, "_delegate"), OBJC_SEL("profileViewControllerDidFinish:"),
-                                   self);
+            standin::sendIfAnswers(standin::ivarNamed(self, "_delegate"),
+                                   OBJC_SEL("profileViewControllerDidFinish:"), self);
             send<Ref<>>(standin::navigationControllerOf(self), OBJC_SEL("popViewControllerAnimated:"), true);
         });
     cls.build();
@@ -158,7 +171,8 @@ void defineInfoScreen(Runtime& rt, const MessengerBuild& build, const char* name
                       std::vector<std::pair<std::string, std::string>> entries) {
     StandInClass cls(rt, build.omit, name, "UIViewController");
     std::vector<ScreenRow> rows;
-    for (std::size_t i = 0; i < entries.size(); ++i) rows.push_back({entries[i].first, "showEntry" + std::to_string(i)});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        rows.push_back({entries[i].first, "showEntry" + std::to_string(i)});
     addRowScreen(cls, name, title, [rows](id) { return rows; });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto entry = entries[i];
@@ -176,7 +190,8 @@ const char* settingsScreenClassName(const MessengerBuild& build) {
 }
 
 void pushNewScreen(id screen, const char* className) {
-    if (Ref<> next = standin::newObject(className)) standin::push(screen, next);
+    if (Ref<> next = standin::newObject(className))
+        standin::push(screen, next);
 }
 
 void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
@@ -195,12 +210,16 @@ void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
 
     StandInClass account(rt, build.omit, "WAAccountSettingsViewController", "UIViewController");
     addRowScreen(account, "WAAccountSettingsViewController", "Account", [](id) {
-        return std::vector<ScreenRow>{
-            {"Privacy", "showPrivacy"}, {"Change Number", "changeNumber"}, {"Delete My Account", "deleteAccount"}};
+        return std::vector<ScreenRow>{{"Privacy", "showPrivacy"},
+                                      {"Change Number", "changeNumber"},
+                                      {"Delete My Account", "deleteAccount"}};
     });
-    account.method("showPrivacy", [](id self, SEL) { pushNewScreen(self, "WAPrivacySettingsViewController"); })
+    account
+        .method("showPrivacy", [](id self, SEL) { pushNewScreen(self, "WAPrivacySettingsViewController"); })
         .method("changeNumber",
-                [](id, SEL) { standin::showAlert("Change Number", "Your number cannot be changed now.", nullptr, "OK"); })
+                [](id, SEL) {
+                    standin::showAlert("Change Number", "Your number cannot be changed now.", nullptr, "OK");
+                })
         .method("deleteAccount", [](id, SEL) {
             standin::showAlert("Delete My Account", "Your account stays as it is.", nullptr, "OK");
         });
@@ -208,12 +227,14 @@ void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
 
     StandInClass chatSettings(rt, build.omit, "WAChatSettingsViewController", "UIViewController");
     addRowScreen(chatSettings, "WAChatSettingsViewController", "Chat Settings", [](id) {
-        return std::vector<ScreenRow>{{"Chat Wallpaper", "showWallpaper"}, {"Save Incoming Media", "showMediaSaving"}};
+        return std::vector<ScreenRow>{{"Chat Wallpaper", "showWallpaper"},
+                                      {"Save Incoming Media", "showMediaSaving"}};
     });
-    chatSettings.method("showWallpaper", [](id self, SEL) { pushNewScreen(self, "WallpaperSourceViewController"); })
+    chatSettings
+        .method("showWallpaper", [](id self, SEL) { pushNewScreen(self, "WallpaperSourceViewController"); })
         .method("showMediaSaving", [](id, SEL) {
-            standin::showAlert("Save Incoming Media", "Incoming photos and videos are saved to your camera roll.",
-                               nullptr, "OK");
+            standin::showAlert("Save Incoming Media",
+                               "Incoming photos and videos are saved to your camera roll.", nullptr, "OK");
         });
     chatSettings.build();
 }

@@ -47,7 +47,8 @@ void defineSourceScreen(Runtime& rt, const MessengerBuild& build) {
         .method("showWallpaperLibrary",
                 [](id self, SEL) {
                     Ref<> preview = standin::newObject(kPreviewName);
-                    if (!preview) return;
+                    if (!preview)
+                        return;
                     sim::Process* p = sim::currentProcess();
                     send<void>(preview, OBJC_SEL("setImage:"),
                                standin::imageFromFile(p->bundlePath() + "/" + kBundledWallpaper));
@@ -57,12 +58,14 @@ void defineSourceScreen(Runtime& rt, const MessengerBuild& build) {
         .method("resetWallpaper",
                 [](id, SEL) {
                     std::string path = currentWallpaperPath();
-                    if (path.empty()) return;
+                    if (path.empty())
+                        return;
                     std::error_code ec;
                     std::filesystem::remove(sim::currentProcess()->device().hostPath(path), ec);
                     standin::postNotification(kWallpaperDidChangeNotification);
                 })
-        .method("wallpaperPreviewControllerDidCancel:", [](id, SEL, id preview) { standin::dismissModal(preview); })
+        .method("wallpaperPreviewControllerDidCancel:",
+                [](id, SEL, id preview) { standin::dismissModal(preview); })
         .method("wallpaperPreviewController:didSelectImage:", [](id, SEL, id preview, id image) {
             std::string path = currentWallpaperPath();
             if (Ref<> png = uikit::UIImagePNGRepresentation(image); png && !path.empty())
@@ -92,7 +95,8 @@ void definePreviewScreen(Runtime& rt, const MessengerBuild& build) {
                         send<void>(imageView, OBJC_SEL("setImage:"), image);
                 })
         .method("delegate", [](id self, SEL) { return standin::ivarNamed(self, "_delegate"); })
-        .method("setDelegate:", [](id self, SEL, id delegate) { standin::setIvarNamed(self, "_delegate", delegate); })
+        .method("setDelegate:",
+                [](id self, SEL, id delegate) { standin::setIvarNamed(self, "_delegate", delegate); })
         .method("loadView",
                 [](id self, SEL) {
                     CGRect screen = standin::screenBounds();
@@ -105,10 +109,10 @@ void definePreviewScreen(Runtime& rt, const MessengerBuild& build) {
                     standin::setIvarNamed(self, "_imageView", imageView);
                     CGFloat y = screen.size.height - kButtonBarHeight;
                     CGFloat half = screen.size.width / 2;
-                    standin::addSubview(view, standin::makeButton({{0, y}, {half, kButtonBarHeight}}, "Cancel", self,
-                                                                  OBJC_SEL("cancel")));
-                    standin::addSubview(view, standin::makeButton({{half, y}, {half, kButtonBarHeight}}, "Set", self,
-                                                                  OBJC_SEL("confirm")));
+                    standin::addSubview(view, standin::makeButton({{0, y}, {half, kButtonBarHeight}},
+                                                                  "Cancel", self, OBJC_SEL("cancel")));
+                    standin::addSubview(view, standin::makeButton({{half, y}, {half, kButtonBarHeight}},
+                                                                  "Set", self, OBJC_SEL("confirm")));
                     send<void>(self, OBJC_SEL("setView:"), view);
                 })
         .method("cancel",

@@ -52,7 +52,8 @@ void defineObserver(Runtime& rt, const char* name, const char* superclass, NSUIn
                          Class cls = static_cast<Class>(self);
                          auto& instances = sim::currentProcess()->state<ObserverInstances>();
                          Ref<>& slot = instances.byClass[cls->name];
-                         if (!slot) slot = send<Ref<>>(send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("init"));
+                         if (!slot)
+                             slot = send<Ref<>>(send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("init"));
                          return slot;
                      })
         .method("bulletinObserver",
@@ -69,7 +70,8 @@ void defineObserver(Runtime& rt, const char* name, const char* superclass, NSUIn
         .method("bulletinFeed", [feed](id, SEL) -> NSUInteger { return feed; })
         .method("observer:addBulletin:forFeed:",
                 [](id self, SEL, id, id bulletin, NSUInteger) {
-                    if (!bulletin) return;
+                    if (!bulletin)
+                        return;
                     Ivar iv = class_getInstanceVariable(object_getClass(self), "_shownBulletins");
                     Ref<> shown = object_getIvar(self, iv);
                     if (!shown) {
@@ -80,12 +82,15 @@ void defineObserver(Runtime& rt, const char* name, const char* superclass, NSUIn
                     std::string line = std::string(object_getClassName(self)) + " shows bulletin \"" +
                                        ns::toStd(send<Ref<>>(bulletin, OBJC_SEL("title"))) + "\" (" +
                                        ns::toStd(send<Ref<>>(bulletin, OBJC_SEL("section"))) + " " +
-                                       ns::toStd(send<Ref<>>(bulletin, OBJC_SEL("publisherBulletinID"))) + ")";
-                    if (sim::Process* p = sim::currentProcess()) p->device().log(p, line);
+                                       ns::toStd(send<Ref<>>(bulletin, OBJC_SEL("publisherBulletinID"))) +
+                                       ")";
+                    if (sim::Process* p = sim::currentProcess())
+                        p->device().log(p, line);
                 })
         .method("shownBulletins", [](id self, SEL) {
             Ref<> list = ns::mutableArray();
-            for (const Ref<>& b : ns::items(ivarValue(self, "_shownBulletins"))) ns::add(list, b);
+            for (const Ref<>& b : ns::items(ivarValue(self, "_shownBulletins")))
+                ns::add(list, b);
             return list;
         });
     b.build();
@@ -105,7 +110,8 @@ void installBulletinClasses(Runtime& rt, bool ios7) {
 
     defineObserver(rt, kObserverViewController, "UIViewController", 1);
     defineObserver(rt, kBannerController, "NSObject", 8);
-    if (ios7) defineObserver(rt, kLockScreenListController, "UIViewController", 2);
+    if (ios7)
+        defineObserver(rt, kLockScreenListController, "UIViewController", 2);
 }
 
 } // namespace springboard

@@ -55,7 +55,8 @@ void installIconClasses(Runtime& rt) {
                 [](id self, SEL, id identifier) -> Ref<> {
                     std::string bundleId = ns::toStd(identifier);
                     sim::Process* p = sim::currentProcess();
-                    if (bundleId.empty() || !p || !p->device().findApp(bundleId)) return nullptr;
+                    if (bundleId.empty() || !p || !p->device().findApp(bundleId))
+                        return nullptr;
                     Ref<> icons = ivarValue(self, "_applicationIcons");
                     if (!icons) {
                         icons = ns::mutableDict();
@@ -79,9 +80,10 @@ void installIconClasses(Runtime& rt) {
                          auto& state = sim::currentProcess()->state<HomescreenState>();
                          if (!state.map) {
                              state.map = send<Ref<>>(send<Ref<>>(self, OBJC_SEL("alloc")), OBJC_SEL("init"));
-                             setIvarValue(state.map, "_iconModel",
-                                          send<Ref<>>(send<Ref<>>(objc_getClass("SBIconModel"), OBJC_SEL("alloc")),
-                                                      OBJC_SEL("init")));
+                             setIvarValue(
+                                 state.map, "_iconModel",
+                                 send<Ref<>>(send<Ref<>>(objc_getClass("SBIconModel"), OBJC_SEL("alloc")),
+                                             OBJC_SEL("init")));
                          }
                          return state.map;
                      })

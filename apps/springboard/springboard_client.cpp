@@ -19,13 +19,15 @@ bool inSpringBoard(sim::Device& device, const std::function<void()>& work) {
 
 Ref<> observerNamed(std::string_view name) {
     Class cls = objc_getClass(std::string(name).c_str());
-    if (!cls || !class_respondsToSelector(cls->isa, OBJC_SEL("sharedInstance"))) return nullptr;
+    if (!cls || !class_respondsToSelector(cls->isa, OBJC_SEL("sharedInstance")))
+        return nullptr;
     return send<Ref<>>(cls, OBJC_SEL("sharedInstance"));
 }
 
 Ref<> applicationIcon(std::string_view bundleIdentifier) {
     Class map = objc_getClass("SBIconViewMap");
-    if (!map) return nullptr;
+    if (!map)
+        return nullptr;
     Ref<> homescreen = send<Ref<>>(map, OBJC_SEL("homescreenMap"));
     Ref<> model = send<Ref<>>(homescreen, OBJC_SEL("iconModel"));
     return send<Ref<>>(model, OBJC_SEL("applicationIconForDisplayIdentifier:"), ns::str(bundleIdentifier));
@@ -35,14 +37,17 @@ Ref<> applicationIcon(std::string_view bundleIdentifier) {
 
 std::vector<std::string> defaultObserverOrder(const sim::DeviceProfile& profile) {
     std::vector<std::string> order{kBannerController};
-    if (profile.isIOS7OrLater()) order.emplace_back(kLockScreenListController);
+    if (profile.isIOS7OrLater())
+        order.emplace_back(kLockScreenListController);
     return order;
 }
 
-bool deliverBulletin(sim::Device& device, const Bulletin& bulletin, const std::vector<std::string>& observerOrder) {
+bool deliverBulletin(sim::Device& device, const Bulletin& bulletin,
+                     const std::vector<std::string>& observerOrder) {
     return inSpringBoard(device, [&] {
         Class requestClass = objc_getClass("BBBulletinRequest");
-        if (!requestClass) return;
+        if (!requestClass)
+            return;
         Ref<> request = send<Ref<>>(send<Ref<>>(requestClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
         send<void>(request, OBJC_SEL("setSection:"), ns::str(bulletin.section));
         send<void>(request, OBJC_SEL("setPublisherBulletinID:"), ns::str(bulletin.publisherBulletinID));
@@ -50,7 +55,8 @@ bool deliverBulletin(sim::Device& device, const Bulletin& bulletin, const std::v
         send<void>(request, OBJC_SEL("setMessage:"), ns::str(bulletin.message));
         for (const std::string& name : observerOrder) {
             Ref<> controller = observerNamed(name);
-            if (!controller) continue;
+            if (!controller)
+                continue;
             Ref<> observer = send<Ref<>>(controller, OBJC_SEL("bulletinObserver"));
             NSUInteger feed = send<NSUInteger>(controller, OBJC_SEL("bulletinFeed"));
             send<void>(controller, OBJC_SEL("observer:addBulletin:forFeed:"), observer, request, feed);
@@ -66,7 +72,8 @@ std::vector<Bulletin> shownBulletins(sim::Device& device, std::string_view obser
     std::vector<Bulletin> out;
     inSpringBoard(device, [&] {
         Ref<> controller = observerNamed(observerClass);
-        if (!controller) return;
+        if (!controller)
+            return;
         for (const Ref<>& request : ns::items(send<Ref<>>(controller, OBJC_SEL("shownBulletins"))))
             out.push_back({ns::toStd(send<Ref<>>(request, OBJC_SEL("section"))),
                            ns::toStd(send<Ref<>>(request, OBJC_SEL("publisherBulletinID"))),
@@ -100,7 +107,8 @@ bool bumpIconBadge(sim::Device& device, std::string_view bundleIdentifier) {
     bool found = false;
     inSpringBoard(device, [&] {
         Ref<> icon = applicationIcon(bundleIdentifier);
-        if (!icon) return;
+        if (!icon)
+            return;
         std::string current = ns::toStd(send<Ref<>>(icon, OBJC_SEL("badge")));
         long count = 0;
         std::from_chars(current.data(), current.data() + current.size(), count);

@@ -37,7 +37,8 @@ std::vector<std::string> defaultObserverOrder(const sim::DeviceProfile& profile)
 
 // Delivers one bulletin request to the named observers in the given order (each with
 // observer:addBulletin:forFeed:); names of observers this SpringBoard lacks are skipped.
-bool deliverBulletin(sim::Device& device, const Bulletin& bulletin, const std::vector<std::string>& observerOrder);
+bool deliverBulletin(sim::Device& device, const Bulletin& bulletin,
+                     const std::vector<std::string>& observerOrder);
 // ... in the default order.
 bool deliverBulletin(sim::Device& device, const Bulletin& bulletin);
 

@@ -12,7 +12,8 @@ extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {
     objc::Runtime& rt = objc::Runtime::require();
     sim::Process* process = sim::currentProcess();
     bool ios7 = process ? process->device().profile().isIOS7OrLater() : true;
-    if (rt.getClass("UIApplication")) objc::ClassBuilder(rt, "SpringBoard", "UIApplication").build();
+    if (rt.getClass("UIApplication"))
+        objc::ClassBuilder(rt, "SpringBoard", "UIApplication").build();
     springboard::installBulletinClasses(rt, ios7);
     springboard::installIconClasses(rt);
 }

@@ -5,7 +5,8 @@
 namespace springboard {
 
 std::filesystem::path builtSpringBoardModule() {
-    if (const char* dir = std::getenv("BRIMOLT_MODULE_DIR"); dir && *dir) return std::filesystem::path(dir) / "SpringBoard";
+    if (const char* dir = std::getenv("BRIMOLT_MODULE_DIR"); dir && *dir)
+        return std::filesystem::path(dir) / "SpringBoard";
     return BRIMOLT_SPRINGBOARD_MODULE;
 }
 

@@ -15,12 +15,13 @@ using objc::Ref;
 Ref<> newObject(const char* className);
 
 // Sends when the receiver answers the selector; does nothing (answers zero/nil) otherwise.
-template <class R = void, class... A>
-auto sendIfAnswers(id receiver, objc::SEL sel, A&&... args) {
+template <class R = void, class... A> auto sendIfAnswers(id receiver, objc::SEL sel, A&&... args) {
     using CR = typename objc::CanonicalResult<R>::type;
     if (!objc::objc_responds(receiver, sel)) {
-        if constexpr (std::is_void_v<CR>) return;
-        else return CR{};
+        if constexpr (std::is_void_v<CR>)
+            return;
+        else
+            return CR{};
     }
     return objc::send<R>(receiver, sel, std::forward<A>(args)...);
 }

@@ -14,7 +14,8 @@ constexpr NSInteger kBarButtonItemStylePlain = 0;
 
 Ref<> alloc(const char* className) {
     Class cls = objc_getClass(className);
-    if (!cls) throw Crash(std::string("class ") + className + " is not defined");
+    if (!cls)
+        throw Crash(std::string("class ") + className + " is not defined");
     return send<Ref<>>(cls, OBJC_SEL("alloc"));
 }
 } // namespace
@@ -23,19 +24,33 @@ Ref<> makeView(const char* className, CGRect frame) {
     return send<Ref<>>(alloc(className), OBJC_SEL("initWithFrame:"), frame);
 }
 
-void addSubview(id parent, id child) { send<void>(parent, OBJC_SEL("addSubview:"), child); }
-CGRect frameOf(id view) { return send<CGRect>(view, OBJC_SEL("frame")); }
-void setFrame(id view, CGRect frame) { send<void>(view, OBJC_SEL("setFrame:"), frame); }
-CGRect boundsOf(id view) { return send<CGRect>(view, OBJC_SEL("bounds")); }
-void setBackgroundColor(id view, id color) { send<void>(view, OBJC_SEL("setBackgroundColor:"), color); }
-void setHidden(id view, BOOL hidden) { send<void>(view, OBJC_SEL("setHidden:"), hidden); }
+void addSubview(id parent, id child) {
+    send<void>(parent, OBJC_SEL("addSubview:"), child);
+}
+CGRect frameOf(id view) {
+    return send<CGRect>(view, OBJC_SEL("frame"));
+}
+void setFrame(id view, CGRect frame) {
+    send<void>(view, OBJC_SEL("setFrame:"), frame);
+}
+CGRect boundsOf(id view) {
+    return send<CGRect>(view, OBJC_SEL("bounds"));
+}
+void setBackgroundColor(id view, id color) {
+    send<void>(view, OBJC_SEL("setBackgroundColor:"), color);
+}
+void setHidden(id view, BOOL hidden) {
+    send<void>(view, OBJC_SEL("setHidden:"), hidden);
+}
 
 Ref<> color(double red, double green, double blue, double alpha) {
     return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), CGFloat(red),
                        CGFloat(green), CGFloat(blue), CGFloat(alpha));
 }
 
-Ref<> namedColor(const char* selector) { return send<Ref<>>(objc_getClass("UIColor"), selector); }
+Ref<> namedColor(const char* selector) {
+    return send<Ref<>>(objc_getClass("UIColor"), selector);
+}
 
 CGRect screenBounds() {
     Ref<> screen = send<Ref<>>(objc_getClass("UIScreen"), OBJC_SEL("mainScreen"));
@@ -48,14 +63,19 @@ Ref<> makeLabel(CGRect frame, std::string_view text) {
     return label;
 }
 
-void setText(id labelOrField, std::string_view text) { send<void>(labelOrField, OBJC_SEL("setText:"), ns::str(text)); }
-std::string textOf(id labelOrField) { return ns::toStd(send<Ref<>>(labelOrField, OBJC_SEL("text"))); }
+void setText(id labelOrField, std::string_view text) {
+    send<void>(labelOrField, OBJC_SEL("setText:"), ns::str(text));
+}
+std::string textOf(id labelOrField) {
+    return ns::toStd(send<Ref<>>(labelOrField, OBJC_SEL("text")));
+}
 
 Ref<> makeButton(CGRect frame, std::string_view title, id target, SEL action) {
     Ref<> button = send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), kButtonTypeSystem);
     setFrame(button, frame);
     setButtonTitle(button, title);
-    send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), target, action, kControlEventTouchUpInside);
+    send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), target, action,
+               kControlEventTouchUpInside);
     return button;
 }
 
@@ -67,10 +87,18 @@ Ref<> imageFromFile(std::string_view devicePath) {
     return send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), ns::str(devicePath));
 }
 
-Ref<> viewOf(id controller) { return send<Ref<>>(controller, OBJC_SEL("view")); }
-void setTitle(id controller, std::string_view title) { send<void>(controller, OBJC_SEL("setTitle:"), ns::str(title)); }
-Ref<> navigationItemOf(id controller) { return send<Ref<>>(controller, OBJC_SEL("navigationItem")); }
-Ref<> navigationControllerOf(id controller) { return send<Ref<>>(controller, OBJC_SEL("navigationController")); }
+Ref<> viewOf(id controller) {
+    return send<Ref<>>(controller, OBJC_SEL("view"));
+}
+void setTitle(id controller, std::string_view title) {
+    send<void>(controller, OBJC_SEL("setTitle:"), ns::str(title));
+}
+Ref<> navigationItemOf(id controller) {
+    return send<Ref<>>(controller, OBJC_SEL("navigationItem"));
+}
+Ref<> navigationControllerOf(id controller) {
+    return send<Ref<>>(controller, OBJC_SEL("navigationController"));
+}
 
 void push(id controller, id next) {
     send<void>(navigationControllerOf(controller), OBJC_SEL("pushViewController:animated:"), next, true);
@@ -85,8 +113,8 @@ void dismissModal(id presented) {
 }
 
 Ref<> barButton(std::string_view title, id target, SEL action) {
-    return send<Ref<>>(alloc("UIBarButtonItem"), OBJC_SEL("initWithTitle:style:target:action:"), ns::str(title),
-                       kBarButtonItemStylePlain, target, action);
+    return send<Ref<>>(alloc("UIBarButtonItem"), OBJC_SEL("initWithTitle:style:target:action:"),
+                       ns::str(title), kBarButtonItemStylePlain, target, action);
 }
 
 Ref<> showAlert(std::string_view title, std::string_view message, id delegate, std::string_view cancel,
@@ -94,14 +122,16 @@ Ref<> showAlert(std::string_view title, std::string_view message, id delegate, s
     Ref<> alert = send<Ref<>>(alloc("UIAlertView"),
                               OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                               ns::str(title), ns::str(message), delegate, ns::str(cancel), nullptr);
-    for (std::string_view other : others) send<NSInteger>(alert, OBJC_SEL("addButtonWithTitle:"), ns::str(other));
+    for (std::string_view other : others)
+        send<NSInteger>(alert, OBJC_SEL("addButtonWithTitle:"), ns::str(other));
     send<void>(alert, OBJC_SEL("show"));
     return alert;
 }
 
 void observeNotification(id observer, SEL selector, std::string_view name) {
     Ref<> center = send<Ref<>>(objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
-    send<void>(center, OBJC_SEL("addObserver:selector:name:object:"), observer, selector, ns::str(name), nullptr);
+    send<void>(center, OBJC_SEL("addObserver:selector:name:object:"), observer, selector, ns::str(name),
+               nullptr);
 }
 
 void stopObserving(id observer) {

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxPresentationDepth = 64;
 
 void collectTree(UIViewControllerObject* vc, std::vector<UIViewControllerObject*>& out) {
     out.push_back(vc);
-    for (UIViewControllerObject* child : vc->visibleChildren()) collectTree(child, out);
+    for (UIViewControllerObject* child : vc->visibleChildren())
+        collectTree(child, out);
 }
 
 // The controller presented from `vc` or from one of the children it shows.
@@ -27,20 +28,26 @@ UIViewControllerObject* presentedFrom(UIViewControllerObject* vc) {
     std::vector<UIViewControllerObject*> tree;
     collectTree(vc, tree);
     for (UIViewControllerObject* node : tree)
-        if (auto* p = asViewController(node->presented.get())) return p;
+        if (auto* p = asViewController(node->presented.get()))
+            return p;
     return nullptr;
 }
 
 void placeInWindow(UIWindowObject* window, UIViewControllerObject* vc, const CGRect* frame, bool atBottom) {
     Ref<> view = viewOf(vc);
     auto* v = asView(view.get());
-    if (!v) return;
-    if (frame && v->frame != *frame) objc::send<void>(v, OBJC_SEL("setFrame:"), *frame);
-    if (v->superview == window) return;
+    if (!v)
+        return;
+    if (frame && v->frame != *frame)
+        objc::send<void>(v, OBJC_SEL("setFrame:"), *frame);
+    if (v->superview == window)
+        return;
     window->uikitManaging = true;
     try {
-        if (atBottom) objc::send<void>(window, OBJC_SEL("insertSubview:atIndex:"), v, NSInteger{0});
-        else objc::send<void>(window, OBJC_SEL("addSubview:"), v);
+        if (atBottom)
+            objc::send<void>(window, OBJC_SEL("insertSubview:atIndex:"), v, NSInteger{0});
+        else
+            objc::send<void>(window, OBJC_SEL("addSubview:"), v);
     } catch (...) {
         window->uikitManaging = false;
         throw;
@@ -54,17 +61,20 @@ std::vector<UIViewControllerObject*> syncWindow(UIWindowObject* window) {
     std::vector<UIViewControllerObject*> visible;
     std::set<UIViewObject*> keep;
     std::vector<UIViewControllerObject*> tops;
-    if (auto* root = asViewController(window->rootViewController.get())) tops.push_back(root);
+    if (auto* root = asViewController(window->rootViewController.get()))
+        tops.push_back(root);
     for (const Weak<>& w : window->attachedControllers)
         if (Ref<> c = w.lock())
-            if (auto* vc = asViewController(c.get())) tops.push_back(vc);
+            if (auto* vc = asViewController(c.get()))
+                tops.push_back(vc);
 
     CGRect bounds = window->bounds();
     for (UIViewControllerObject* top : tops) {
         std::vector<UIViewControllerObject*> layers{top};
         while (layers.size() < kMaxPresentationDepth) {
             UIViewControllerObject* p = presentedFrom(layers.back());
-            if (!p || std::find(layers.begin(), layers.end(), p) != layers.end()) break;
+            if (!p || std::find(layers.begin(), layers.end(), p) != layers.end())
+                break;
             layers.push_back(p);
         }
         std::size_t first = 0;
@@ -82,7 +92,8 @@ std::vector<UIViewControllerObject*> syncWindow(UIWindowObject* window) {
                 CGRect frame = presentationFrame(vc, bounds);
                 placeInWindow(window, vc, &frame, false);
             }
-            if (auto* v = asView(vc->view.get())) keep.insert(v);
+            if (auto* v = asView(vc->view.get()))
+                keep.insert(v);
             collectTree(vc, visible);
         }
     }
@@ -90,7 +101,8 @@ std::vector<UIViewControllerObject*> syncWindow(UIWindowObject* window) {
     std::vector<Ref<>> subs = window->subviews;
     for (const Ref<>& s : subs) {
         auto* v = asView(s.get());
-        if (!v || keep.count(v) || !v->viewController.lock()) continue;
+        if (!v || keep.count(v) || !v->viewController.lock())
+            continue;
         window->uikitManaging = true;
         objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
         window->uikitManaging = false;
@@ -117,13 +129,16 @@ void updateOnce(UIKitState& state, bool animated, std::function<void()> afterTra
     std::vector<UIViewControllerObject*> now = syncVisibleWindows(state);
     std::vector<Ref<>> onScreen;
     for (UIViewControllerObject* vc : now)
-        if (!contains(onScreen, vc)) onScreen.push_back(Ref<>(vc));
+        if (!contains(onScreen, vc))
+            onScreen.push_back(Ref<>(vc));
 
     std::vector<Ref<>> leaving, coming;
     for (const Ref<>& r : state.controllersOnScreen)
-        if (!contains(onScreen, asViewController(r.get()))) leaving.push_back(r);
+        if (!contains(onScreen, asViewController(r.get())))
+            leaving.push_back(r);
     for (const Ref<>& r : onScreen)
-        if (!contains(state.controllersOnScreen, asViewController(r.get()))) coming.push_back(r);
+        if (!contains(state.controllersOnScreen, asViewController(r.get())))
+            coming.push_back(r);
     state.controllersOnScreen = onScreen;
 
     for (const Ref<>& r : leaving) {
@@ -133,36 +148,45 @@ void updateOnce(UIKitState& state, bool animated, std::function<void()> afterTra
     for (const Ref<>& r : coming) {
         auto* vc = asViewController(r.get());
         vc->appearance = Appearance::Appearing;
-        if (vc->visibleChildren().empty()) adjustScrollViewInsets(vc);
+        if (vc->visibleChildren().empty())
+            adjustScrollViewInsets(vc);
         objc::send<void>(r, OBJC_SEL("viewWillAppear:"), animated);
-        if (auto* v = asView(vc->view.get())) markNeedsLayout(v);
+        if (auto* v = asView(vc->view.get()))
+            markNeedsLayout(v);
     }
-    if (leaving.empty() && coming.empty() && !afterTransition) return;
+    if (leaving.empty() && coming.empty() && !afterTransition)
+        return;
     scheduleTransitionEnd(animated, [leaving, coming, animated, after = std::move(afterTransition)] {
         for (const Ref<>& r : leaving) {
             auto* vc = asViewController(r.get());
-            if (vc->appearance != Appearance::Disappearing) continue;
+            if (vc->appearance != Appearance::Disappearing)
+                continue;
             vc->appearance = Appearance::Disappeared;
             objc::send<void>(r, OBJC_SEL("viewDidDisappear:"), animated);
         }
         for (const Ref<>& r : coming) {
             auto* vc = asViewController(r.get());
-            if (vc->appearance != Appearance::Appearing) continue;
+            if (vc->appearance != Appearance::Appearing)
+                continue;
             vc->appearance = Appearance::Appeared;
             objc::send<void>(r, OBJC_SEL("viewDidAppear:"), animated);
         }
-        if (after) after();
+        if (after)
+            after();
     });
 }
 
 } // namespace
 
-void placeControllerViews(UIWindowObject* window) { syncWindow(window); }
+void placeControllerViews(UIWindowObject* window) {
+    syncWindow(window);
+}
 
 void updateAppearance(bool animated, std::function<void()> afterTransition) {
     UIKitState* state = processState();
     if (!state) {
-        if (afterTransition) afterTransition();
+        if (afterTransition)
+            afterTransition();
         return;
     }
     state->pendingAppearance.push_back({animated, std::move(afterTransition)});
@@ -178,7 +202,8 @@ void updateAppearance(bool animated, std::function<void()> afterTransition) {
         state->updatingAppearance = false;
         return;
     }
-    if (state->updatingAppearance || state->launching) return;
+    if (state->updatingAppearance || state->launching)
+        return;
     state->updatingAppearance = true;
     try {
         while (!state->pendingAppearance.empty()) {

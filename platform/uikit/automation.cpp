@@ -30,10 +30,12 @@ namespace {
 
 std::string viewText(UIViewObject* v) {
     if (auto* label = asLabel(v)) {
-        if (v->superview && asButton(v->superview)) return {}; // the button reads as its title
+        if (v->superview && asButton(v->superview))
+            return {}; // the button reads as its title
         return textOf(label->text);
     }
-    if (asButton(v)) return buttonTitle(v);
+    if (asButton(v))
+        return buttonTitle(v);
     if (auto* field = asTextField(v)) {
         std::string text = textOf(objc::send<Ref<>>(v, OBJC_SEL("text")));
         return text.empty() ? textOf(field->placeholder) : text;
@@ -42,52 +44,64 @@ std::string viewText(UIViewObject* v) {
 }
 
 std::string viewImage(UIViewObject* v) {
-    if (auto* iv = objc::native_cast<UIImageViewObject>(v)) return imageFileName(iv->image);
-    if (auto* b = asButton(v)) return imageFileName(b->forCurrentState(b->images));
+    if (auto* iv = objc::native_cast<UIImageViewObject>(v))
+        return imageFileName(iv->image);
+    if (auto* b = asButton(v))
+        return imageFileName(b->forCurrentState(b->images));
     return {};
 }
 
 bool matches(UIViewObject* v, const ViewQuery& q) {
-    if (!q.className.empty() && !isKindOf(v, q.className.c_str())) return false;
-    if (q.tag && v->tag != *q.tag) return false;
-    if (!q.imageName.empty() && viewImage(v) != q.imageName) return false;
-    if (!q.text.empty() && viewText(v) != q.text) return false;
+    if (!q.className.empty() && !isKindOf(v, q.className.c_str()))
+        return false;
+    if (q.tag && v->tag != *q.tag)
+        return false;
+    if (!q.imageName.empty() && viewImage(v) != q.imageName)
+        return false;
+    if (!q.text.empty() && viewText(v) != q.text)
+        return false;
     return !q.className.empty() || q.tag || !q.imageName.empty() || !q.text.empty();
 }
 
 // Reverse painting order: what lies in front comes first.
 void collectFrontToBack(UIViewObject* v, std::vector<UIViewObject*>& out) {
-    if (v->hidden || v->alpha < 0.01) return;
+    if (v->hidden || v->alpha < 0.01)
+        return;
     for (auto it = v->subviews.rbegin(); it != v->subviews.rend(); ++it)
-        if (auto* sub = asView(it->get())) collectFrontToBack(sub, out);
+        if (auto* sub = asView(it->get()))
+            collectFrontToBack(sub, out);
     out.push_back(v);
 }
 
 std::vector<UIViewObject*> viewsFrontToBack() {
     std::vector<UIViewObject*> out;
     for (const Ref<>& w : windowsFrontToBack())
-        if (auto* window = asView(w.get())) collectFrontToBack(window, out);
+        if (auto* window = asView(w.get()))
+            collectFrontToBack(window, out);
     return out;
 }
 
 std::vector<Ref<>> findAllNow(const ViewQuery& q) {
     std::vector<Ref<>> found;
     for (UIViewObject* v : viewsFrontToBack())
-        if (matches(v, q)) found.push_back(Ref<>(v));
+        if (matches(v, q))
+            found.push_back(Ref<>(v));
     return found;
 }
 
 Ref<> findNow(const ViewQuery& q) {
     std::vector<Ref<>> all = findAllNow(q);
     if (q.index >= all.size())
-        throw AutomationError("no view " + q.describe() + " on screen (" + std::to_string(all.size()) + " found)");
+        throw AutomationError("no view " + q.describe() + " on screen (" + std::to_string(all.size()) +
+                              " found)");
     return all[q.index];
 }
 
 // Scrolls the scroll views that hold a view so that it shows.
 void scrollIntoView(UIViewObject* v) {
     for (UIViewObject* s = v->superview; s; s = s->superview)
-        if (auto* scroll = asScrollView(s)) scrollRectToVisible(scroll, convertRect(v, v->bounds(), scroll));
+        if (auto* scroll = asScrollView(s))
+            scrollRectToVisible(scroll, convertRect(v, v->bounds(), scroll));
 }
 
 CGPoint screenCentre(UIViewObject* v) {
@@ -98,11 +112,13 @@ CGPoint screenCentre(UIViewObject* v) {
 TouchOutcome touchAt(CGPoint screen, bool swipe) {
     for (const Ref<>& w : windowsFrontToBack()) {
         auto* window = asWindow(w.get());
-        if (!window || !CGRectContainsPoint(window->frame, screen)) continue;
+        if (!window || !CGRectContainsPoint(window->frame, screen))
+            continue;
         CGPoint local = convertPoint(nullptr, screen, window);
         TouchOutcome outcome = swipe ? swipeInWindow(window, local, UISwipeGestureRecognizerDirectionLeft)
                                      : tapInWindow(window, local);
-        if (outcome.hitView) return outcome;
+        if (outcome.hitView)
+            return outcome;
     }
     return {};
 }
@@ -125,15 +141,19 @@ TapResult touchView(UIViewObject* v, bool swipe) {
 
 void replaceText(UITextFieldObject* field, std::string_view text) {
     std::size_t n = field->text.size();
-    for (std::size_t i = 0; i < n && !field->text.empty(); ++i) objc::send<void>(field, OBJC_SEL("deleteBackward"));
+    for (std::size_t i = 0; i < n && !field->text.empty(); ++i)
+        objc::send<void>(field, OBJC_SEL("deleteBackward"));
     // One code point at a time, as the keyboard types.
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t len = 1;
         auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         objc::send<void>(field, OBJC_SEL("insertText:"), ns::str(text.substr(i, len)).get());
         i += len;
     }
@@ -142,15 +162,18 @@ void replaceText(UITextFieldObject* field, std::string_view text) {
 // The share sheet on screen: the front-most presented activity view controller.
 UIActivityViewControllerObject* visibleSheet() {
     auto* state = processState();
-    if (!state) return nullptr;
+    if (!state)
+        return nullptr;
     for (auto it = state->controllersOnScreen.rbegin(); it != state->controllersOnScreen.rend(); ++it)
-        if (auto* sheet = asActivitySheet(it->get()); sheet && !sheet->finished) return sheet;
+        if (auto* sheet = asActivitySheet(it->get()); sheet && !sheet->finished)
+            return sheet;
     return nullptr;
 }
 
 UIAlertViewObject* requireAlert() {
     Ref<> alert = visibleAlert();
-    if (!alert) throw AutomationError("no alert on screen");
+    if (!alert)
+        throw AutomationError("no alert on screen");
     return asAlertView(alert.get());
 }
 
@@ -158,11 +181,16 @@ UIAlertViewObject* requireAlert() {
 
 std::string ViewQuery::describe() const {
     std::string d;
-    if (!text.empty()) d += "text \"" + text + "\"";
-    if (!className.empty()) d += (d.empty() ? "" : ", ") + std::string("class ") + className;
-    if (!imageName.empty()) d += (d.empty() ? "" : ", ") + std::string("image ") + imageName;
-    if (tag) d += (d.empty() ? "" : ", ") + std::string("tag ") + std::to_string(*tag);
-    if (index) d += " #" + std::to_string(index);
+    if (!text.empty())
+        d += "text \"" + text + "\"";
+    if (!className.empty())
+        d += (d.empty() ? "" : ", ") + std::string("class ") + className;
+    if (!imageName.empty())
+        d += (d.empty() ? "" : ", ") + std::string("image ") + imageName;
+    if (tag)
+        d += (d.empty() ? "" : ", ") + std::string("tag ") + std::to_string(*tag);
+    if (index)
+        d += " #" + std::to_string(index);
     return d.empty() ? "(empty query)" : d;
 }
 
@@ -186,22 +214,27 @@ void Driver::runAsProcess(const std::function<void()>& work) {
             error = e;
         }
     });
-    if (error) throw *error;
+    if (error)
+        throw *error;
 }
 
 void Driver::settle() {
     sim::Device& device = process_.device();
     for (int i = 0; i < 10000; ++i) {
         device.runUntilIdle();
-        if (!process_.isRunning()) return;
+        if (!process_.isRunning())
+            return;
         auto* state = process_.existingState<UIKitState>();
         auto end = state ? nextTransitionEnd(*state) : std::nullopt;
-        if (!end) return;
+        if (!end)
+            return;
         device.advance(std::max(0.0, *end - device.now()));
     }
 }
 
-bool Driver::exists(const ViewQuery& query) { return !findAll(query).empty() && findAll(query).size() > query.index; }
+bool Driver::exists(const ViewQuery& query) {
+    return !findAll(query).empty() && findAll(query).size() > query.index;
+}
 
 Ref<> Driver::find(const ViewQuery& query) {
     Ref<> found;
@@ -226,11 +259,13 @@ std::optional<AlertInfo> Driver::alert() {
     runAsProcess([&] {
         Ref<> a = visibleAlert();
         auto* alert = asAlertView(a.get());
-        if (!alert) return;
+        if (!alert)
+            return;
         AlertInfo i;
         i.title = textOf(alert->title);
         i.message = textOf(alert->message);
-        for (const Ref<>& t : alert->buttonTitles) i.buttons.push_back(textOf(t));
+        for (const Ref<>& t : alert->buttonTitles)
+            i.buttons.push_back(textOf(t));
         i.textFields = alert->textFields.size();
         i.waiting = queuedAlerts().size() - 1;
         info = i;
@@ -242,7 +277,8 @@ std::vector<std::string> Driver::controllersOnScreen() {
     std::vector<std::string> names;
     runAsProcess([&] {
         if (auto* state = process_.existingState<UIKitState>())
-            for (const Ref<>& c : state->controllersOnScreen) names.push_back(objc::object_getClassName(c));
+            for (const Ref<>& c : state->controllersOnScreen)
+                names.push_back(objc::object_getClassName(c));
     });
     return names;
 }
@@ -265,9 +301,12 @@ void Driver::typeText(const ViewQuery& query, std::string_view text) {
     runAsProcess([&] {
         Ref<> v = findNow(query);
         auto* field = asTextField(v.get());
-        if (!field) throw AutomationError("view " + query.describe() + " is not a text field");
-        if (!field->editing) touchView(field, false);
-        if (!field->editing) throw AutomationError("text field " + query.describe() + " did not begin editing");
+        if (!field)
+            throw AutomationError("view " + query.describe() + " is not a text field");
+        if (!field->editing)
+            touchView(field, false);
+        if (!field->editing)
+            throw AutomationError("text field " + query.describe() + " did not begin editing");
         replaceText(field, text);
     });
     settle();
@@ -277,7 +316,8 @@ void Driver::pressReturn(const ViewQuery& query) {
     runAsProcess([&] {
         Ref<> v = findNow(query);
         auto* field = asTextField(v.get());
-        if (!field || !field->editing) throw AutomationError("text field " + query.describe() + " is not being edited");
+        if (!field || !field->editing)
+            throw AutomationError("text field " + query.describe() + " is not being edited");
         objc::send<void>(field, OBJC_SEL("insertText:"), ns::str("\n").get());
     });
     settle();
@@ -285,20 +325,24 @@ void Driver::pressReturn(const ViewQuery& query) {
 
 void Driver::toggleSwitch(const ViewQuery& query) {
     ViewQuery q = query;
-    if (q.className.empty()) q.className = "UISwitch";
+    if (q.className.empty())
+        q.className = "UISwitch";
     tap(q);
 }
 
 void Driver::setSwitch(const ViewQuery& query, bool on) {
     ViewQuery q = query;
-    if (q.className.empty()) q.className = "UISwitch";
+    if (q.className.empty())
+        q.className = "UISwitch";
     bool current = false;
     runAsProcess([&] {
         auto* sw = objc::native_cast<UISwitchObject>(findNow(q).get());
-        if (!sw) throw AutomationError("view " + q.describe() + " is not a switch");
+        if (!sw)
+            throw AutomationError("view " + q.describe() + " is not a switch");
         current = sw->on;
     });
-    if (current != on) tap(q);
+    if (current != on)
+        tap(q);
 }
 
 void Driver::pressAlertButton(std::string_view title) {
@@ -313,8 +357,8 @@ void Driver::pressAlertButton(std::string_view title) {
             }
             names += (names.empty() ? "" : ", ") + ("\"" + t + "\"");
         }
-        throw AutomationError("the alert \"" + textOf(alert->title) + "\" has no button \"" + std::string(title) +
-                              "\" (it has " + names + ")");
+        throw AutomationError("the alert \"" + textOf(alert->title) + "\" has no button \"" +
+                              std::string(title) + "\" (it has " + names + ")");
     });
     settle();
 }
@@ -323,10 +367,13 @@ void Driver::typeInAlert(std::size_t fieldIndex, std::string_view text) {
     runAsProcess([&] {
         UIAlertViewObject* alert = requireAlert();
         if (fieldIndex >= alert->textFields.size())
-            throw AutomationError("the alert \"" + textOf(alert->title) + "\" has no text field " + std::to_string(fieldIndex));
+            throw AutomationError("the alert \"" + textOf(alert->title) + "\" has no text field " +
+                                  std::to_string(fieldIndex));
         auto* field = asTextField(alert->textFields[fieldIndex].get());
-        if (!field->editing) objc::send<bool>(field, OBJC_SEL("becomeFirstResponder"));
-        if (!field->editing) throw AutomationError("the alert's text field did not begin editing");
+        if (!field->editing)
+            objc::send<bool>(field, OBJC_SEL("becomeFirstResponder"));
+        if (!field->editing)
+            throw AutomationError("the alert's text field did not begin editing");
         replaceText(field, text);
     });
     settle();
@@ -343,14 +390,18 @@ void Driver::swipeRow(std::string_view text) {
     runAsProcess([&] {
         Ref<> v = findNow(ViewQuery::withText(std::string(text)));
         UIViewObject* cell = asView(v.get());
-        while (cell && !asCell(cell)) cell = cell->superview;
-        if (!cell) throw AutomationError("\"" + std::string(text) + "\" is not in a table row");
+        while (cell && !asCell(cell))
+            cell = cell->superview;
+        if (!cell)
+            throw AutomationError("\"" + std::string(text) + "\" is not in a table row");
         touchView(cell, true);
     });
     settle();
 }
 
-void Driver::confirmDelete() { tap(ViewQuery::ofClass("UITableViewCellDeleteConfirmationButton")); }
+void Driver::confirmDelete() {
+    tap(ViewQuery::ofClass("UITableViewCellDeleteConfirmationButton"));
+}
 
 void Driver::deleteRow(std::string_view text) {
     swipeRow(text);
@@ -361,8 +412,10 @@ void Driver::tapRow(std::string_view text) {
     runAsProcess([&] {
         Ref<> v = findNow(ViewQuery::withText(std::string(text)));
         UIViewObject* cell = asView(v.get());
-        while (cell && !asCell(cell)) cell = cell->superview;
-        if (!cell) throw AutomationError("\"" + std::string(text) + "\" is not in a table row");
+        while (cell && !asCell(cell))
+            cell = cell->superview;
+        if (!cell)
+            throw AutomationError("\"" + std::string(text) + "\" is not in a table row");
         touchView(asView(v.get()), false);
     });
     settle();
@@ -386,7 +439,8 @@ void Driver::tapBarButton(std::string_view name) {
 void Driver::goBack() {
     runAsProcess([&] {
         for (const Ref<>& b : findAllNow(ViewQuery::ofClass("UINavigationButton")))
-            if (auto* button = objc::native_cast<UIBarItemButtonObject>(b.get()); button && button->isBackButton) {
+            if (auto* button = objc::native_cast<UIBarItemButtonObject>(b.get());
+                button && button->isBackButton) {
                 touchView(button, false);
                 return;
             }
@@ -399,7 +453,8 @@ std::vector<Driver::OfferedActivity> Driver::offeredActivities() {
     std::vector<OfferedActivity> list;
     runAsProcess([&] {
         if (auto* sheet = visibleSheet())
-            for (const Ref<>& a : sheet->offered) list.push_back({activityTypeOf(a), activityTitleOf(a)});
+            for (const Ref<>& a : sheet->offered)
+                list.push_back({activityTypeOf(a), activityTitleOf(a)});
     });
     return list;
 }
@@ -407,13 +462,15 @@ std::vector<Driver::OfferedActivity> Driver::offeredActivities() {
 void Driver::chooseActivity(std::string_view name) {
     runAsProcess([&] {
         auto* sheet = visibleSheet();
-        if (!sheet) throw AutomationError("no share sheet on screen");
+        if (!sheet)
+            throw AutomationError("no share sheet on screen");
         std::string title(name);
         for (const Ref<>& a : sheet->offered)
-            if (activityTypeOf(a) == name || activityTitleOf(a) == name) title = activityTitleOf(a);
+            if (activityTypeOf(a) == name || activityTitleOf(a) == name)
+                title = activityTitleOf(a);
         for (UIViewObject* v : viewsFrontToBack())
-            if ((isKindOf(v, "UIActivityButton") || isKindOf(v, "UIActivityCancelButton")) && v->isDescendantOf(asView(sheet->view.get())) &&
-                buttonTitle(v) == title) {
+            if ((isKindOf(v, "UIActivityButton") || isKindOf(v, "UIActivityCancelButton")) &&
+                v->isDescendantOf(asView(sheet->view.get())) && buttonTitle(v) == title) {
                 touchView(v, false);
                 return;
             }

@@ -22,7 +22,7 @@
 namespace uikit::automation {
 
 class AutomationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -38,8 +38,14 @@ struct ViewQuery {
     static ViewQuery withText(std::string text) { return {std::move(text), {}, {}, {}, 0}; }
     static ViewQuery ofClass(std::string className) { return {{}, std::move(className), {}, {}, 0}; }
     static ViewQuery withImage(std::string imageName) { return {{}, {}, std::move(imageName), {}, 0}; }
-    ViewQuery& inClass(std::string c) { className = std::move(c); return *this; }
-    ViewQuery& nth(std::size_t i) { index = i; return *this; }
+    ViewQuery& inClass(std::string c) {
+        className = std::move(c);
+        return *this;
+    }
+    ViewQuery& nth(std::size_t i) {
+        index = i;
+        return *this;
+    }
     std::string describe() const;
 };
 
@@ -59,7 +65,7 @@ struct AlertInfo {
 };
 
 class Driver {
-public:
+  public:
     explicit Driver(sim::Process& process);
 
     sim::Process& process() const { return process_; }
@@ -100,7 +106,7 @@ public:
 
     // ---- share sheets -------------------------------------------------------------------------
     struct OfferedActivity {
-        std::string type;  // "" for an application activity without one
+        std::string type; // "" for an application activity without one
         std::string title;
     };
     // The activities the share sheet on screen offers, in order; empty without a sheet.
@@ -111,7 +117,7 @@ public:
     // Runs what is due on the device and lets transitions in flight end.
     void settle();
 
-private:
+  private:
     void runAsProcess(const std::function<void()>& work);
     void requireRunning() const;
     sim::Process& process_;

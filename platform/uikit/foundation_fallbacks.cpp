@@ -18,12 +18,15 @@ struct IndexPathObject : objc::Object {
     std::vector<NSUInteger> indexes;
 };
 
-bool equalObjects(id a, id b) { return a == b || (a && objc::send<bool>(a, OBJC_SEL("isEqual:"), b)); }
+bool equalObjects(id a, id b) {
+    return a == b || (a && objc::send<bool>(a, OBJC_SEL("isEqual:"), b));
+}
 
 Ref<> setOf(Class cls, const std::vector<Ref<>>& objects) {
     Ref<SetObject> set = instantiate<SetObject>(cls);
     for (const Ref<>& o : objects)
-        if (o && std::none_of(set->objects.begin(), set->objects.end(), [&](const Ref<>& e) { return equalObjects(e, o); }))
+        if (o && std::none_of(set->objects.begin(), set->objects.end(),
+                              [&](const Ref<>& e) { return equalObjects(e, o); }))
             set->objects.push_back(o);
     return set;
 }
@@ -32,26 +35,32 @@ void installSet(Runtime& rt) {
     ClassBuilder b(rt, "NSSet", "NSObject");
     b.native<SetObject>();
     b.classMethod("set", [](id self, SEL) { return setOf(receiverClass(self), {}); });
-    b.classMethod("setWithObject:", [](id self, SEL, id o) { return setOf(receiverClass(self), {Ref<>(o)}); });
+    b.classMethod("setWithObject:",
+                  [](id self, SEL, id o) { return setOf(receiverClass(self), {Ref<>(o)}); });
     b.classMethod("setWithArray:", [](id self, SEL, id array) {
         return setOf(receiverClass(self), array ? ns::items(array) : std::vector<Ref<>>{});
     });
     b.method("count", [](SetObject* self, SEL) -> NSUInteger { return self->objects.size(); });
-    b.method("anyObject", [](SetObject* self, SEL) { return self->objects.empty() ? Ref<>() : self->objects.front(); });
+    b.method("anyObject",
+             [](SetObject* self, SEL) { return self->objects.empty() ? Ref<>() : self->objects.front(); });
     b.method("allObjects", [](SetObject* self, SEL) { return Ref<>(ns::makeArray(self->objects)); });
     b.method("containsObject:", [](SetObject* self, SEL, id o) -> BOOL {
-        return std::any_of(self->objects.begin(), self->objects.end(), [&](const Ref<>& e) { return equalObjects(e, o); });
+        return std::any_of(self->objects.begin(), self->objects.end(),
+                           [&](const Ref<>& e) { return equalObjects(e, o); });
     });
     b.method("member:", [](SetObject* self, SEL, id o) -> Ref<> {
         for (const Ref<>& e : self->objects)
-            if (equalObjects(e, o)) return e;
+            if (equalObjects(e, o))
+                return e;
         return nullptr;
     });
     b.method("isEqual:", [](SetObject* self, SEL, id other) -> BOOL {
         auto* o = objc::native_cast<SetObject>(other);
-        if (!o || o->objects.size() != self->objects.size()) return NO;
+        if (!o || o->objects.size() != self->objects.size())
+            return NO;
         return std::all_of(self->objects.begin(), self->objects.end(), [&](const Ref<>& e) {
-            return std::any_of(o->objects.begin(), o->objects.end(), [&](const Ref<>& f) { return equalObjects(e, f); });
+            return std::any_of(o->objects.begin(), o->objects.end(),
+                               [&](const Ref<>& f) { return equalObjects(e, f); });
         });
     });
     b.method("copyWithZone:", [](SetObject* self, SEL, id) { return Ref<>(self); });
@@ -67,7 +76,8 @@ Ref<> indexPathOf(Class cls, std::vector<NSUInteger> indexes) {
 void installIndexPath(Runtime& rt) {
     ClassBuilder b(rt, "NSIndexPath", "NSObject");
     b.native<IndexPathObject>();
-    b.classMethod("indexPathWithIndex:", [](id self, SEL, NSUInteger i) { return indexPathOf(receiverClass(self), {i}); });
+    b.classMethod("indexPathWithIndex:",
+                  [](id self, SEL, NSUInteger i) { return indexPathOf(receiverClass(self), {i}); });
     b.method("indexPathByAddingIndex:", [](IndexPathObject* self, SEL, NSUInteger i) {
         std::vector<NSUInteger> more = self->indexes;
         more.push_back(i);
@@ -79,8 +89,10 @@ void installIndexPath(Runtime& rt) {
     });
     b.method("compare:", [](IndexPathObject* self, SEL, id other) -> NSInteger {
         auto* o = objc::native_cast<IndexPathObject>(other);
-        if (!o) return 1;
-        if (self->indexes < o->indexes) return -1;
+        if (!o)
+            return 1;
+        if (self->indexes < o->indexes)
+            return -1;
         return self->indexes == o->indexes ? 0 : 1;
     });
     b.method("isEqual:", [](IndexPathObject* self, SEL, id other) -> BOOL {
@@ -89,13 +101,15 @@ void installIndexPath(Runtime& rt) {
     });
     b.method("hash", [](IndexPathObject* self, SEL) -> NSUInteger {
         NSUInteger h = 0;
-        for (NSUInteger i : self->indexes) h = h * 31 + i + 1;
+        for (NSUInteger i : self->indexes)
+            h = h * 31 + i + 1;
         return h;
     });
     b.method("copyWithZone:", [](IndexPathObject* self, SEL, id) { return Ref<>(self); });
     b.method("description", [](IndexPathObject* self, SEL) {
         std::string text = "<NSIndexPath> {length = " + std::to_string(self->indexes.size()) + ", path = ";
-        for (std::size_t i = 0; i < self->indexes.size(); ++i) text += (i ? " - " : "") + std::to_string(self->indexes[i]);
+        for (std::size_t i = 0; i < self->indexes.size(); ++i)
+            text += (i ? " - " : "") + std::to_string(self->indexes[i]);
         return ns::str(text + "}");
     });
     b.build();
@@ -106,20 +120,24 @@ void installIndexPathAdditions(Runtime& rt) {
     Class cls = rt.getClass("NSIndexPath");
     ClassBuilder b(rt, cls);
     b.classMethod("indexPathForRow:inSection:", [](id self, SEL, NSInteger row, NSInteger section) {
-        Ref<> path = objc::send<Ref<>>(self, OBJC_SEL("indexPathWithIndex:"), static_cast<NSUInteger>(section));
+        Ref<> path =
+            objc::send<Ref<>>(self, OBJC_SEL("indexPathWithIndex:"), static_cast<NSUInteger>(section));
         return objc::send<Ref<>>(path, OBJC_SEL("indexPathByAddingIndex:"), static_cast<NSUInteger>(row));
     });
     b.classMethod("indexPathForItem:inSection:", [](id self, SEL, NSInteger item, NSInteger section) {
         return objc::send<Ref<>>(self, OBJC_SEL("indexPathForRow:inSection:"), item, section);
     });
     b.method("section", [](id self, SEL) -> NSInteger {
-        return static_cast<NSInteger>(objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{0}));
+        return static_cast<NSInteger>(
+            objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{0}));
     });
     b.method("row", [](id self, SEL) -> NSInteger {
-        return static_cast<NSInteger>(objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{1}));
+        return static_cast<NSInteger>(
+            objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{1}));
     });
     b.method("item", [](id self, SEL) -> NSInteger {
-        return static_cast<NSInteger>(objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{1}));
+        return static_cast<NSInteger>(
+            objc::send<NSUInteger>(self, OBJC_SEL("indexAtPosition:"), NSUInteger{1}));
     });
 }
 
@@ -130,7 +148,8 @@ Ref<> makeSet(const std::vector<Ref<>>& objects) {
 }
 
 std::vector<Ref<>> setObjects(id set) {
-    if (!set) return {};
+    if (!set)
+        return {};
     return ns::items(objc::send<Ref<>>(set, OBJC_SEL("allObjects")));
 }
 
@@ -138,12 +157,18 @@ Ref<> makeIndexPath(NSInteger row, NSInteger section) {
     return objc::send<Ref<>>(classNamed("NSIndexPath"), OBJC_SEL("indexPathForRow:inSection:"), row, section);
 }
 
-NSInteger indexPathRow(id indexPath) { return objc::send<NSInteger>(indexPath, OBJC_SEL("row")); }
-NSInteger indexPathSection(id indexPath) { return objc::send<NSInteger>(indexPath, OBJC_SEL("section")); }
+NSInteger indexPathRow(id indexPath) {
+    return objc::send<NSInteger>(indexPath, OBJC_SEL("row"));
+}
+NSInteger indexPathSection(id indexPath) {
+    return objc::send<NSInteger>(indexPath, OBJC_SEL("section"));
+}
 
 void installFoundationFallbacks(Runtime& rt) {
-    if (!rt.getClass("NSSet")) installSet(rt);
-    if (!rt.getClass("NSIndexPath")) installIndexPath(rt);
+    if (!rt.getClass("NSSet"))
+        installSet(rt);
+    if (!rt.getClass("NSIndexPath"))
+        installIndexPath(rt);
     installIndexPathAdditions(rt);
 }
 

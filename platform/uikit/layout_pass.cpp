@@ -1,10 +1,10 @@
 #include "uikit/layout_pass.h"
 
 #include "uikit/process_link.h"
-#include "uikit/uikit_state.h"
-#include "uikit/uikit_support.h"
 #include "uikit/ui_view.h"
 #include "uikit/ui_window.h"
+#include "uikit/uikit_state.h"
+#include "uikit/uikit_support.h"
 
 #include <string>
 
@@ -17,9 +17,11 @@ namespace {
 constexpr int kMaxRounds = 16;
 
 bool anyNeedsLayout(UIViewObject* view) {
-    if (view->needsLayout) return true;
+    if (view->needsLayout)
+        return true;
     for (const Ref<>& sub : view->subviews)
-        if (anyNeedsLayout(asView(sub))) return true;
+        if (anyNeedsLayout(asView(sub)))
+            return true;
     return false;
 }
 
@@ -28,9 +30,11 @@ void layoutOnce(UIViewObject* view) {
     if (view->needsLayout) {
         // A controller's view tells its controller around its own layout.
         Ref<> controller = view->viewController.lock();
-        if (controller) objc::send<void>(controller, OBJC_SEL("viewWillLayoutSubviews"));
+        if (controller)
+            objc::send<void>(controller, OBJC_SEL("viewWillLayoutSubviews"));
         objc::send<void>(view, OBJC_SEL("layoutSubviews"));
-        if (controller) objc::send<void>(controller, OBJC_SEL("viewDidLayoutSubviews"));
+        if (controller)
+            objc::send<void>(controller, OBJC_SEL("viewDidLayoutSubviews"));
         // Cleared afterwards: what a view does to itself while it lays itself out (adding
         // subviews, say) does not lay it out again.
         view->needsLayout = false;
@@ -38,32 +42,38 @@ void layoutOnce(UIViewObject* view) {
     // layoutSubviews may change the subviews: walk a snapshot of those still attached.
     std::vector<Ref<>> subs = view->subviews;
     for (const Ref<>& sub : subs)
-        if (auto* v = asView(sub); v && v->superview == view) layoutOnce(v);
+        if (auto* v = asView(sub); v && v->superview == view)
+            layoutOnce(v);
 }
 
 } // namespace
 
 void requestLayoutPass() {
     UIKitState* state = processState();
-    if (!state || state->layoutPassScheduled || state->layoutPassRunning) return;
+    if (!state || state->layoutPassScheduled || state->layoutPassRunning)
+        return;
     state->layoutPassScheduled = true;
     enqueueMain([] { runLayoutPass(); });
 }
 
 void layoutViewTree(UIViewObject* root) {
-    if (!root) return;
-    for (int round = 0; round < kMaxRounds && anyNeedsLayout(root); ++round) layoutOnce(root);
+    if (!root)
+        return;
+    for (int round = 0; round < kMaxRounds && anyNeedsLayout(root); ++round)
+        layoutOnce(root);
 }
 
 void runLayoutPass() {
     UIKitState* state = processState();
-    if (!state) return;
+    if (!state)
+        return;
     state->layoutPassScheduled = false;
     state->layoutPassRunning = true;
     std::vector<Ref<>> windows = state->windows;
     try {
         for (const Ref<>& w : windows)
-            if (auto* window = asView(w)) layoutViewTree(window);
+            if (auto* window = asView(w))
+                layoutViewTree(window);
     } catch (...) {
         state->layoutPassRunning = false;
         throw;

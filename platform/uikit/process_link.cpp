@@ -18,13 +18,18 @@ UIKitState::~UIKitState() {
 }
 
 const sim::DeviceProfile& currentProfile() {
-    if (sim::Device* device = sim::currentDevice()) return device->profile();
+    if (sim::Device* device = sim::currentDevice())
+        return device->profile();
     return sim::defaultProfile();
 }
 
-bool isIOS7() { return currentProfile().isIOS7OrLater(); }
+bool isIOS7() {
+    return currentProfile().isIOS7OrLater();
+}
 
-sim::Process* runningProcess() { return sim::currentProcess(); }
+sim::Process* runningProcess() {
+    return sim::currentProcess();
+}
 
 UIKitState* processState() {
     sim::Process* p = sim::currentProcess();
@@ -46,13 +51,16 @@ double deviceNow() {
 }
 
 std::filesystem::path hostPath(std::string_view devicePath) {
-    if (sim::Device* device = sim::currentDevice()) return device->hostPath(devicePath);
+    if (sim::Device* device = sim::currentDevice())
+        return device->hostPath(devicePath);
     return std::filesystem::path(devicePath);
 }
 
 void systemLog(std::string_view message) {
-    if (sim::Device* device = sim::currentDevice()) device->log(sim::currentProcess(), message);
-    else std::cerr << message << '\n';
+    if (sim::Device* device = sim::currentDevice())
+        device->log(sim::currentProcess(), message);
+    else
+        std::cerr << message << '\n';
 }
 
 } // namespace uikit

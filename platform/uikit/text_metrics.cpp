@@ -5,8 +5,10 @@
 
 namespace uikit {
 
-CGSize estimatedTextSize(const std::u16string& text, double pointSize, objc::NSInteger numberOfLines, double maxWidth) {
-    if (text.empty()) return {0, 0};
+CGSize estimatedTextSize(const std::u16string& text, double pointSize, objc::NSInteger numberOfLines,
+                         double maxWidth) {
+    if (text.empty())
+        return {0, 0};
     double charWidth = pointSize * 0.55;
     double lineHeight = std::ceil(pointSize * 1.2);
     // Explicit line breaks first, then wrapping at maxWidth.
@@ -15,7 +17,8 @@ CGSize estimatedTextSize(const std::u16string& text, double pointSize, objc::NSI
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos) end = text.size();
+        if (end == std::u16string::npos)
+            end = text.size();
         double width = static_cast<double>(end - start) * charWidth;
         long wrapped = 1;
         if (maxWidth > 0 && width > maxWidth && numberOfLines != 1) {
@@ -24,11 +27,14 @@ CGSize estimatedTextSize(const std::u16string& text, double pointSize, objc::NSI
         }
         widest = std::max(widest, width);
         lines += wrapped;
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
         start = end + 1;
     }
-    if (numberOfLines > 0) lines = std::min<long>(lines, numberOfLines);
-    if (maxWidth > 0) widest = std::min(widest, maxWidth);
+    if (numberOfLines > 0)
+        lines = std::min<long>(lines, numberOfLines);
+    if (maxWidth > 0)
+        widest = std::min(widest, maxWidth);
     return {std::ceil(widest), lineHeight * static_cast<double>(lines)};
 }
 

@@ -16,21 +16,27 @@ enum class Gesture { Tap, Swipe };
 
 bool fits(id recognizer, Gesture gesture, NSUInteger direction) {
     auto* g = objc::native_cast<UIGestureRecognizerObject>(recognizer);
-    if (!g || !g->enabled || g->numberOfTouchesRequired != 1) return false;
+    if (!g || !g->enabled || g->numberOfTouchesRequired != 1)
+        return false;
     switch (gestureKind(recognizer)) {
-    case GestureKind::Tap: return gesture == Gesture::Tap && g->numberOfTapsRequired == 1;
-    case GestureKind::Swipe: return gesture == Gesture::Swipe && (g->direction & direction) != 0;
-    default: return false;
+    case GestureKind::Tap:
+        return gesture == Gesture::Tap && g->numberOfTapsRequired == 1;
+    case GestureKind::Swipe:
+        return gesture == Gesture::Swipe && (g->direction & direction) != 0;
+    default:
+        return false;
     }
 }
 
 TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSUInteger direction) {
     TouchOutcome outcome;
-    if (!window) return outcome;
+    if (!window)
+        return outcome;
     Ref<> keepWindow(window);
     outcome.hitView = objc::send<Ref<>>(window, OBJC_SEL("hitTest:withEvent:"), point, nullptr);
     auto* hit = asView(outcome.hitView.get());
-    if (!hit) return outcome;
+    if (!hit)
+        return outcome;
 
     Ref<UITouchObject> touch = instantiate<UITouchObject>(classNamed("UITouch"));
     touch->view = hit;
@@ -48,17 +54,21 @@ TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSU
     for (UIViewObject* v = hit; v && !outcome.recognizer; v = v->superview) {
         std::vector<Ref<>> recognizers = v->gestureRecognizers;
         for (const Ref<>& r : recognizers) {
-            if (!fits(r, gesture, direction)) continue;
-            if (gesture == Gesture::Tap && hitIsControl && v != hit) continue;
+            if (!fits(r, gesture, direction))
+                continue;
+            if (gesture == Gesture::Tap && hitIsControl && v != hit)
+                continue;
             if (recognizeGesture(r, convertPoint(window, point, v))) {
                 outcome.recognizer = r;
-                if (objc::native_cast<UIGestureRecognizerObject>(r.get())->cancelsTouchesInView) cancel = true;
+                if (objc::native_cast<UIGestureRecognizerObject>(r.get())->cancelsTouchesInView)
+                    cancel = true;
                 break;
             }
         }
     }
     touch->phase = cancel ? UITouchPhaseCancelled : UITouchPhaseEnded;
-    objc::send<void>(hit, cancel ? OBJC_SEL("touchesCancelled:withEvent:") : OBJC_SEL("touchesEnded:withEvent:"),
+    objc::send<void>(hit,
+                     cancel ? OBJC_SEL("touchesCancelled:withEvent:") : OBJC_SEL("touchesEnded:withEvent:"),
                      event->touches.get(), event.get());
     return outcome;
 }

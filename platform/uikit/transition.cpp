@@ -25,7 +25,8 @@ void scheduleTransitionEnd(bool animated, std::function<void()> atEnd) {
 }
 
 std::optional<double> nextTransitionEnd(const UIKitState& state) {
-    if (state.transitionEnds.empty()) return std::nullopt;
+    if (state.transitionEnds.empty())
+        return std::nullopt;
     return *state.transitionEnds.begin();
 }
 

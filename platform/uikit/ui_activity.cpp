@@ -47,17 +47,23 @@ struct UISystemActivityObject : UIActivityObject {
 };
 
 unsigned kindOf(id item) {
-    if (ns::isString(item)) return Text;
-    if (ns::isURL(item)) return objc::send<bool>(item, OBJC_SEL("isFileURL")) ? FileURL : WebURL;
-    if (isKindOf(item, "UIImage")) return Image;
-    if (ns::isData(item)) return Data;
+    if (ns::isString(item))
+        return Text;
+    if (ns::isURL(item))
+        return objc::send<bool>(item, OBJC_SEL("isFileURL")) ? FileURL : WebURL;
+    if (isKindOf(item, "UIImage"))
+        return Image;
+    if (ns::isData(item))
+        return Data;
     return 0;
 }
 
 bool excluded(UIActivityViewControllerObject* sheet, const std::string& type) {
-    if (!sheet->excludedActivityTypes || type.empty()) return false;
+    if (!sheet->excludedActivityTypes || type.empty())
+        return false;
     for (const Ref<>& t : ns::items(sheet->excludedActivityTypes))
-        if (textOf(t) == type) return true;
+        if (textOf(t) == type)
+            return true;
     return false;
 }
 
@@ -65,10 +71,12 @@ bool excluded(UIActivityViewControllerObject* sheet, const std::string& type) {
 std::vector<Ref<>> offeredActivities(UIActivityViewControllerObject* sheet) {
     std::vector<Ref<>> offered;
     unsigned kinds = 0;
-    for (const Ref<>& item : sheet->activityItems) kinds |= kindOf(item);
+    for (const Ref<>& item : sheet->activityItems)
+        kinds |= kindOf(item);
     bool ios7 = isIOS7();
     for (const SystemActivity& s : kSystemActivities) {
-        if ((s.sinceIOS7 && !ios7) || !(s.accepts & kinds) || excluded(sheet, s.type)) continue;
+        if ((s.sinceIOS7 && !ios7) || !(s.accepts & kinds) || excluded(sheet, s.type))
+            continue;
         Ref<UISystemActivityObject> a = instantiate<UISystemActivityObject>(classNamed("UISystemActivity"));
         a->type = s.type;
         a->title = s.title;
@@ -77,20 +85,24 @@ std::vector<Ref<>> offeredActivities(UIActivityViewControllerObject* sheet) {
     }
     Ref<> items = ns::makeArray(sheet->activityItems);
     for (const Ref<>& a : sheet->applicationActivities) {
-        if (excluded(sheet, activityTypeOf(a))) continue;
-        if (objc::send<bool>(a, OBJC_SEL("canPerformWithActivityItems:"), items.get())) offered.push_back(a);
+        if (excluded(sheet, activityTypeOf(a)))
+            continue;
+        if (objc::send<bool>(a, OBJC_SEL("canPerformWithActivityItems:"), items.get()))
+            offered.push_back(a);
     }
     return offered;
 }
 
 // Closes the sheet (and what it presented) and tells its completion handler.
 void finishSheet(UIActivityViewControllerObject* sheet, Ref<> type, bool completed) {
-    if (sheet->finished) return;
+    if (sheet->finished)
+        return;
     sheet->finished = true;
     sheet->chosen = nullptr;
     Ref<> handler = sheet->completionHandler;
     Ref<> tell = objc::block_make([handler, type, completed] {
-        if (handler) objc::block_call<void>(handler, type.get(), completed);
+        if (handler)
+            objc::block_call<void>(handler, type.get(), completed);
     });
     Ref<> presenter = sheet->presenting.lock();
     if (presenter && asViewController(presenter.get())->presented.get() == sheet)
@@ -100,37 +112,47 @@ void finishSheet(UIActivityViewControllerObject* sheet, Ref<> type, bool complet
 }
 
 void choose(UIActivityViewControllerObject* sheet, const Ref<>& activity) {
-    if (sheet->chosen || sheet->finished) return;
+    if (sheet->chosen || sheet->finished)
+        return;
     sheet->chosen = activity;
-    if (auto* a = objc::native_cast<UIActivityObject>(activity.get())) a->sheet = sheet;
+    if (auto* a = objc::native_cast<UIActivityObject>(activity.get()))
+        a->sheet = sheet;
     Ref<> items = ns::makeArray(sheet->activityItems);
     objc::send<void>(activity, OBJC_SEL("prepareWithActivityItems:"), items.get());
     Ref<> controller = objc::send<Ref<>>(activity, OBJC_SEL("activityViewController"));
-    if (controller) objc::send<void>(sheet, OBJC_SEL("presentViewController:animated:completion:"), controller.get(), true, nullptr);
-    else objc::send<void>(activity, OBJC_SEL("performActivity"));
+    if (controller)
+        objc::send<void>(sheet, OBJC_SEL("presentViewController:animated:completion:"), controller.get(),
+                         true, nullptr);
+    else
+        objc::send<void>(activity, OBJC_SEL("performActivity"));
 }
 
 // The sheet's panel: a button per offered activity, then Cancel.
 void buildPanel(UIActivityViewControllerObject* sheet) {
     auto* view = asView(sheet->view.get());
-    if (!view) return;
+    if (!view)
+        return;
     std::vector<Ref<>> old = view->subviews;
-    for (const Ref<>& v : old) objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
+    for (const Ref<>& v : old)
+        objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
     CGRect bounds = view->bounds();
     double rowHeight = 50;
     double height = rowHeight * static_cast<double>(sheet->offered.size() + 1) + 16;
-    Ref<> panel = allocInitWithFrame("UIView", CGRect{{0, bounds.size.height - height}, {bounds.size.width, height}});
+    Ref<> panel =
+        allocInitWithFrame("UIView", CGRect{{0, bounds.size.height - height}, {bounds.size.width, height}});
     asView(panel.get())->backgroundColor = makeColor(0.97, 0.97, 0.97, 1);
     objc::send<void>(view, OBJC_SEL("addSubview:"), panel.get());
     double y = 8;
     auto addButton = [&](const char* cls, const std::string& title, id image, NSInteger tag) {
         Ref<> button = allocInitWithFrame(cls, CGRect{{8, y}, {bounds.size.width - 16, rowHeight - 6}});
         objc::send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(title).get(), UIControlStateNormal);
-        objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), makeColor(0, 0, 0, 1).get(), UIControlStateNormal);
-        if (image) objc::send<void>(button, OBJC_SEL("setImage:forState:"), image, UIControlStateNormal);
+        objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), makeColor(0, 0, 0, 1).get(),
+                         UIControlStateNormal);
+        if (image)
+            objc::send<void>(button, OBJC_SEL("setImage:forState:"), image, UIControlStateNormal);
         asView(button.get())->tag = tag;
-        objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), sheet, OBJC_SEL("_activityButtonTapped:"),
-                         UIControlEventTouchUpInside);
+        objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), sheet,
+                         OBJC_SEL("_activityButtonTapped:"), UIControlEventTouchUpInside);
         objc::send<void>(panel, OBJC_SEL("addSubview:"), button.get());
         y += rowHeight;
     };
@@ -145,12 +167,14 @@ void buildPanel(UIActivityViewControllerObject* sheet) {
 } // namespace
 
 std::string activityTypeOf(id activity) {
-    if (auto* s = objc::native_cast<UISystemActivityObject>(activity)) return s->type;
+    if (auto* s = objc::native_cast<UISystemActivityObject>(activity))
+        return s->type;
     return textOf(objc::send<Ref<>>(activity, OBJC_SEL("activityType")));
 }
 
 std::string activityTitleOf(id activity) {
-    if (auto* s = objc::native_cast<UISystemActivityObject>(activity)) return s->title;
+    if (auto* s = objc::native_cast<UISystemActivityObject>(activity))
+        return s->title;
     return textOf(objc::send<Ref<>>(activity, OBJC_SEL("activityTitle")));
 }
 
@@ -169,9 +193,11 @@ void installActivityClasses(Runtime& rt) {
     a.method("activityDidFinish:", [](UIActivityObject* self, SEL, BOOL completed) {
         Ref<> sheet = self->sheet.lock();
         self->sheet = nullptr;
-        if (auto* s = asActivitySheet(sheet.get())) finishSheet(s, ns::str(activityTypeOf(self)), completed);
+        if (auto* s = asActivitySheet(sheet.get()))
+            finishSheet(s, ns::str(activityTypeOf(self)), completed);
     });
-    if (isIOS7()) a.classMethod("activityCategory", [](id, SEL) -> NSInteger { return 0; }); // UIActivityCategoryAction
+    if (isIOS7())
+        a.classMethod("activityCategory", [](id, SEL) -> NSInteger { return 0; }); // UIActivityCategoryAction
     a.build();
 
     ClassBuilder s(rt, "UISystemActivity", "UIActivity");
@@ -180,7 +206,8 @@ void installActivityClasses(Runtime& rt) {
     s.method("activityTitle", [](UISystemActivityObject* self, SEL) { return ns::str(self->title); });
     s.method("canPerformWithActivityItems:", [](UISystemActivityObject* self, SEL, id items) -> BOOL {
         for (const Ref<>& item : ns::items(items))
-            if (kindOf(item) & self->accepts) return YES;
+            if (kindOf(item) & self->accepts)
+                return YES;
         return NO;
     });
     s.method("performActivity", [](UISystemActivityObject* self, SEL) {
@@ -193,18 +220,20 @@ void installActivityClasses(Runtime& rt) {
 
     ClassBuilder b(rt, "UIActivityViewController", "UIViewController");
     b.native<UIActivityViewControllerObject>();
-    b.method("initWithActivityItems:applicationActivities:", [](UIActivityViewControllerObject* self, SEL, id items,
-                                                                id activities) {
-        Ref<> me = objc::send<Ref<>>(self, OBJC_SEL("initWithNibName:bundle:"), nullptr, nullptr);
-        self->activityItems = items ? ns::items(items) : std::vector<Ref<>>{};
-        self->applicationActivities = activities ? ns::items(activities) : std::vector<Ref<>>{};
-        return me;
-    });
-    b.method("excludedActivityTypes", [](UIActivityViewControllerObject* self, SEL) { return self->excludedActivityTypes; });
+    b.method("initWithActivityItems:applicationActivities:",
+             [](UIActivityViewControllerObject* self, SEL, id items, id activities) {
+                 Ref<> me = objc::send<Ref<>>(self, OBJC_SEL("initWithNibName:bundle:"), nullptr, nullptr);
+                 self->activityItems = items ? ns::items(items) : std::vector<Ref<>>{};
+                 self->applicationActivities = activities ? ns::items(activities) : std::vector<Ref<>>{};
+                 return me;
+             });
+    b.method("excludedActivityTypes",
+             [](UIActivityViewControllerObject* self, SEL) { return self->excludedActivityTypes; });
     b.method("setExcludedActivityTypes:", [](UIActivityViewControllerObject* self, SEL, id types) {
         self->excludedActivityTypes = copyOf(types);
     });
-    b.method("completionHandler", [](UIActivityViewControllerObject* self, SEL) { return self->completionHandler; });
+    b.method("completionHandler",
+             [](UIActivityViewControllerObject* self, SEL) { return self->completionHandler; });
     b.method("setCompletionHandler:", [](UIActivityViewControllerObject* self, SEL, id handler) {
         self->completionHandler = copyOf(handler);
     });
@@ -215,7 +244,8 @@ void installActivityClasses(Runtime& rt) {
     });
     // The activities are worked out as the sheet comes up.
     b.method("viewWillAppear:", [](UIActivityViewControllerObject* self, SEL, BOOL) {
-        if (self->chosen || self->finished) return;
+        if (self->chosen || self->finished)
+            return;
         self->offered = offeredActivities(self);
         buildPanel(self);
     });

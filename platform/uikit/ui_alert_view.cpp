@@ -47,7 +47,8 @@ UIWindowObject* alertWindow(UIKitState& state) {
 }
 
 void addLabel(UIAlertViewObject* self, const Ref<>& text, double size, bool bold, double width, double& y) {
-    if (!text || text16Of(text).empty()) return;
+    if (!text || text16Of(text).empty())
+        return;
     Ref<> label = allocInitWithFrame("UILabel", CGRectZero);
     auto* l = asLabel(label.get());
     l->text = text;
@@ -65,7 +66,8 @@ void addLabel(UIAlertViewObject* self, const Ref<>& text, double size, bool bold
 // button on the left; otherwise stacked, the cancel button last).
 void buildContent(UIAlertViewObject* self) {
     std::vector<Ref<>> old = self->subviews;
-    for (const Ref<>& v : old) objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
+    for (const Ref<>& v : old)
+        objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
     self->buttons.clear();
     double width = isIOS7() ? 270 : 284;
     double y = 20;
@@ -80,25 +82,29 @@ void buildContent(UIAlertViewObject* self) {
     auto n = static_cast<NSInteger>(self->buttonTitles.size());
     std::vector<NSInteger> order;
     for (NSInteger i = 0; i < n; ++i)
-        if (i != self->cancelButtonIndex) order.push_back(i);
+        if (i != self->cancelButtonIndex)
+            order.push_back(i);
     bool sideBySide = n == 2;
     if (self->cancelButtonIndex >= 0 && self->cancelButtonIndex < n) {
-        if (sideBySide) order.insert(order.begin(), self->cancelButtonIndex);
-        else order.push_back(self->cancelButtonIndex);
+        if (sideBySide)
+            order.insert(order.begin(), self->cancelButtonIndex);
+        else
+            order.push_back(self->cancelButtonIndex);
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
         NSInteger index = order[k];
         Ref<> button = allocInitWithFrame("UIAlertButton", CGRectZero);
-        objc::send<void>(button, OBJC_SEL("setTitle:forState:"), self->buttonTitles[static_cast<std::size_t>(index)].get(),
-                         UIControlStateNormal);
+        objc::send<void>(button, OBJC_SEL("setTitle:forState:"),
+                         self->buttonTitles[static_cast<std::size_t>(index)].get(), UIControlStateNormal);
         objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), makeColor(0, 122.0 / 255, 1, 1).get(),
                          UIControlStateNormal);
         asView(button.get())->tag = index;
-        CGRect frame = sideBySide ? CGRect{{static_cast<double>(k) * width / 2, y}, {width / 2, kButtonHeight}}
-                                  : CGRect{{0, y + static_cast<double>(k) * kButtonHeight}, {width, kButtonHeight}};
+        CGRect frame = sideBySide
+                           ? CGRect{{static_cast<double>(k) * width / 2, y}, {width / 2, kButtonHeight}}
+                           : CGRect{{0, y + static_cast<double>(k) * kButtonHeight}, {width, kButtonHeight}};
         asView(button.get())->frame = frame;
-        objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self, OBJC_SEL("_buttonClicked:"),
-                         UIControlEventTouchUpInside);
+        objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self,
+                         OBJC_SEL("_buttonClicked:"), UIControlEventTouchUpInside);
         objc::send<void>(self, OBJC_SEL("addSubview:"), button.get());
         self->buttons.push_back(button);
     }
@@ -110,7 +116,8 @@ void buildContent(UIAlertViewObject* self) {
 
 void present(UIAlertViewObject* self) {
     UIKitState* state = processState();
-    if (!state || self->visible) return;
+    if (!state || self->visible)
+        return;
     Ref<> keep(self);
     if (Ref<> d = delegateAnswering(self, OBJC_SEL("willPresentAlertView:")))
         objc::send<void>(d, OBJC_SEL("willPresentAlertView:"), self);
@@ -119,10 +126,12 @@ void present(UIAlertViewObject* self) {
     UIWindowObject* window = alertWindow(*state);
     objc::send<void>(window, OBJC_SEL("addSubview:"), self);
     objc::send<void>(window, OBJC_SEL("setHidden:"), false);
-    if (!self->textFields.empty()) objc::send<bool>(self->textFields.front(), OBJC_SEL("becomeFirstResponder"));
+    if (!self->textFields.empty())
+        objc::send<bool>(self->textFields.front(), OBJC_SEL("becomeFirstResponder"));
     scheduleTransitionEnd(true, [keep] {
         auto* alert = asAlertView(keep.get());
-        if (!alert->visible) return;
+        if (!alert->visible)
+            return;
         if (Ref<> d = delegateAnswering(alert, OBJC_SEL("didPresentAlertView:")))
             objc::send<void>(d, OBJC_SEL("didPresentAlertView:"), keep.get());
     });
@@ -130,9 +139,11 @@ void present(UIAlertViewObject* self) {
 
 void showNext() {
     UIKitState* state = processState();
-    if (!state) return;
+    if (!state)
+        return;
     if (state->alerts.empty()) {
-        if (state->alertWindow) objc::send<void>(state->alertWindow, OBJC_SEL("setHidden:"), true);
+        if (state->alertWindow)
+            objc::send<void>(state->alertWindow, OBJC_SEL("setHidden:"), true);
         return;
     }
     present(asAlertView(state->alerts.front().get()));
@@ -140,15 +151,18 @@ void showNext() {
 
 void removeFromQueue(UIKitState& state, UIAlertViewObject* alert) {
     auto& q = state.alerts;
-    q.erase(std::remove_if(q.begin(), q.end(), [alert](const Ref<>& r) { return r.get() == alert; }), q.end());
+    q.erase(std::remove_if(q.begin(), q.end(), [alert](const Ref<>& r) { return r.get() == alert; }),
+            q.end());
 }
 
 } // namespace
 
-Ref<> makeAlertView(id title, id message, id delegate, id cancelButtonTitle, const std::vector<Ref<>>& others) {
+Ref<> makeAlertView(id title, id message, id delegate, id cancelButtonTitle,
+                    const std::vector<Ref<>>& others) {
     Ref<> alert = objc::send<Ref<>>(classNamed("UIAlertView"), OBJC_SEL("alloc"));
-    alert = objc::send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"), title,
-                              message, delegate, cancelButtonTitle, others.empty() ? nullptr : others.front().get());
+    alert = objc::send<Ref<>>(
+        alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"), title,
+        message, delegate, cancelButtonTitle, others.empty() ? nullptr : others.front().get());
     for (std::size_t i = 1; i < others.size(); ++i)
         objc::send<NSInteger>(alert, OBJC_SEL("addButtonWithTitle:"), others[i].get());
     return alert;
@@ -157,13 +171,16 @@ Ref<> makeAlertView(id title, id message, id delegate, id cancelButtonTitle, con
 Ref<> makeAlertView(const std::string& title, const std::string& message, id delegate, const char* cancel,
                     const std::vector<std::string>& others) {
     std::vector<Ref<>> titles;
-    for (const std::string& o : others) titles.push_back(ns::str(o));
-    return makeAlertView(ns::str(title), ns::str(message), delegate, cancel ? ns::str(cancel).get() : nullptr, titles);
+    for (const std::string& o : others)
+        titles.push_back(ns::str(o));
+    return makeAlertView(ns::str(title), ns::str(message), delegate, cancel ? ns::str(cancel).get() : nullptr,
+                         titles);
 }
 
 Ref<> visibleAlert() {
     UIKitState* state = processState();
-    if (!state || state->alerts.empty()) return nullptr;
+    if (!state || state->alerts.empty())
+        return nullptr;
     auto* front = asAlertView(state->alerts.front().get());
     return front && front->visible ? state->alerts.front() : nullptr;
 }
@@ -196,7 +213,8 @@ void installAlertViewClass(Runtime& rt) {
                      self->buttonTitles.push_back(copyOf(cancel));
                      self->cancelButtonIndex = 0;
                  }
-                 if (firstOther) self->buttonTitles.push_back(copyOf(firstOther));
+                 if (firstOther)
+                     self->buttonTitles.push_back(copyOf(firstOther));
                  return me;
              });
     b.method("title", [](UIAlertViewObject* self, SEL) { return self->title; });
@@ -213,14 +231,17 @@ void installAlertViewClass(Runtime& rt) {
         return static_cast<NSInteger>(self->buttonTitles.size());
     });
     b.method("buttonTitleAtIndex:", [](UIAlertViewObject* self, SEL, NSInteger index) -> Ref<> {
-        if (index < 0 || index >= static_cast<NSInteger>(self->buttonTitles.size())) return nullptr;
+        if (index < 0 || index >= static_cast<NSInteger>(self->buttonTitles.size()))
+            return nullptr;
         return self->buttonTitles[static_cast<std::size_t>(index)];
     });
     b.method("cancelButtonIndex", [](UIAlertViewObject* self, SEL) { return self->cancelButtonIndex; });
-    b.method("setCancelButtonIndex:", [](UIAlertViewObject* self, SEL, NSInteger i) { self->cancelButtonIndex = i; });
+    b.method("setCancelButtonIndex:",
+             [](UIAlertViewObject* self, SEL, NSInteger i) { self->cancelButtonIndex = i; });
     b.method("firstOtherButtonIndex", [](UIAlertViewObject* self, SEL) -> NSInteger {
         for (NSInteger i = 0; i < static_cast<NSInteger>(self->buttonTitles.size()); ++i)
-            if (i != self->cancelButtonIndex) return i;
+            if (i != self->cancelButtonIndex)
+                return i;
         return -1;
     });
     b.method("isVisible", [](UIAlertViewObject* self, SEL) -> BOOL { return self->visible; });
@@ -229,18 +250,24 @@ void installAlertViewClass(Runtime& rt) {
         self->alertViewStyle = style;
         self->textFields.clear();
         switch (style) {
-        case UIAlertViewStyleSecureTextInput: self->textFields.push_back(makeTextField(true, nullptr, nullptr)); break;
-        case UIAlertViewStylePlainTextInput: self->textFields.push_back(makeTextField(false, nullptr, nullptr)); break;
+        case UIAlertViewStyleSecureTextInput:
+            self->textFields.push_back(makeTextField(true, nullptr, nullptr));
+            break;
+        case UIAlertViewStylePlainTextInput:
+            self->textFields.push_back(makeTextField(false, nullptr, nullptr));
+            break;
         case UIAlertViewStyleLoginAndPasswordInput:
             self->textFields.push_back(makeTextField(false, nullptr, ns::str("Login")));
             self->textFields.push_back(makeTextField(true, nullptr, ns::str("Password")));
             break;
-        default: break;
+        default:
+            break;
         }
     });
     b.method("textFieldAtIndex:", [](UIAlertViewObject* self, SEL, NSInteger index) -> Ref<> {
         if (index < 0 || index >= static_cast<NSInteger>(self->textFields.size()))
-            throw objc::Crash("*** -[UIAlertView textFieldAtIndex:]: textFieldIndex (" + std::to_string(index) +
+            throw objc::Crash("*** -[UIAlertView textFieldAtIndex:]: textFieldIndex (" +
+                              std::to_string(index) +
                               ") is outside of the bounds of the array of text fields");
         return self->textFields[static_cast<std::size_t>(index)];
     });
@@ -252,38 +279,48 @@ void installAlertViewClass(Runtime& rt) {
     });
     b.method("show", [](UIAlertViewObject* self, SEL) {
         UIKitState* state = processState();
-        if (!state) return;
-        if (std::any_of(state->alerts.begin(), state->alerts.end(), [self](const Ref<>& r) { return r.get() == self; }))
+        if (!state)
+            return;
+        if (std::any_of(state->alerts.begin(), state->alerts.end(),
+                        [self](const Ref<>& r) { return r.get() == self; }))
             return;
         state->alerts.push_back(Ref<>(self));
-        if (state->alerts.size() == 1) present(self);
+        if (state->alerts.size() == 1)
+            present(self);
     });
-    b.method("dismissWithClickedButtonIndex:animated:", [](UIAlertViewObject* self, SEL, NSInteger index, BOOL animated) {
+    b.method("dismissWithClickedButtonIndex:animated:", [](UIAlertViewObject* self, SEL, NSInteger index,
+                                                           BOOL animated) {
         UIKitState* state = processState();
-        if (!state) return;
+        if (!state)
+            return;
         Ref<> keep(self);
         bool wasVisible = self->visible;
         if (Ref<> d = delegateAnswering(self, OBJC_SEL("alertView:willDismissWithButtonIndex:")))
             objc::send<void>(d, OBJC_SEL("alertView:willDismissWithButtonIndex:"), self, index);
-        for (const Ref<>& f : self->textFields) objc::send<bool>(f, OBJC_SEL("resignFirstResponder"));
+        for (const Ref<>& f : self->textFields)
+            objc::send<bool>(f, OBJC_SEL("resignFirstResponder"));
         self->visible = false;
-        if (self->superview) objc::send<void>(self, OBJC_SEL("removeFromSuperview"));
+        if (self->superview)
+            objc::send<void>(self, OBJC_SEL("removeFromSuperview"));
         removeFromQueue(*state, self);
         scheduleTransitionEnd(animated, [keep, index, wasVisible] {
             auto* alert = asAlertView(keep.get());
             if (Ref<> d = delegateAnswering(alert, OBJC_SEL("alertView:didDismissWithButtonIndex:")))
                 objc::send<void>(d, OBJC_SEL("alertView:didDismissWithButtonIndex:"), keep.get(), index);
-            if (wasVisible) showNext();
+            if (wasVisible)
+                showNext();
         });
     });
     b.method("_buttonClicked:", [](UIAlertViewObject* self, SEL, id button) {
         auto* v = asView(button);
-        if (!v || !self->visible) return;
+        if (!v || !self->visible)
+            return;
         NSInteger index = v->tag;
         Ref<> keep(self);
         if (Ref<> d = delegateAnswering(self, OBJC_SEL("alertView:clickedButtonAtIndex:")))
             objc::send<void>(d, OBJC_SEL("alertView:clickedButtonAtIndex:"), self, index);
-        if (self->visible) objc::send<void>(self, OBJC_SEL("dismissWithClickedButtonIndex:animated:"), index, true);
+        if (self->visible)
+            objc::send<void>(self, OBJC_SEL("dismissWithClickedButtonIndex:animated:"), index, true);
     });
     b.build();
 }

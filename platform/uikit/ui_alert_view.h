@@ -24,7 +24,9 @@ struct UIAlertViewObject : UIViewObject {
     std::vector<objc::Ref<>> buttons; // the button views while visible
 };
 
-inline UIAlertViewObject* asAlertView(objc::id obj) { return objc::native_cast<UIAlertViewObject>(obj); }
+inline UIAlertViewObject* asAlertView(objc::id obj) {
+    return objc::native_cast<UIAlertViewObject>(obj);
+}
 
 // initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles: with the platform's
 // nil-terminated list of other titles given as a list (the runtime method takes the first
@@ -32,7 +34,8 @@ inline UIAlertViewObject* asAlertView(objc::id obj) { return objc::native_cast<U
 objc::Ref<> makeAlertView(objc::id title, objc::id message, objc::id delegate, objc::id cancelButtonTitle,
                           const std::vector<objc::Ref<>>& otherButtonTitles = {});
 objc::Ref<> makeAlertView(const std::string& title, const std::string& message, objc::id delegate,
-                          const char* cancelButtonTitle, const std::vector<std::string>& otherButtonTitles = {});
+                          const char* cancelButtonTitle,
+                          const std::vector<std::string>& otherButtonTitles = {});
 
 // The alert on screen (front of the queue) and the whole queue, front first.
 objc::Ref<> visibleAlert();

@@ -11,14 +11,15 @@ namespace uikit {
 
 namespace {
 
-constexpr std::array kSystemItemNames{"Done",    "Cancel",   "Edit",      "Save",    "Add",     "FlexibleSpace",
-                                      "FixedSpace", "Compose", "Reply",   "Action",  "Organize", "Bookmarks",
-                                      "Search",  "Refresh",  "Stop",      "Camera",  "Trash",   "Play",
-                                      "Pause",   "Rewind",   "FastForward", "Undo",  "Redo",    "PageCurl"};
+constexpr std::array kSystemItemNames{
+    "Done",  "Cancel", "Edit",     "Save",      "Add",         "FlexibleSpace", "FixedSpace", "Compose",
+    "Reply", "Action", "Organize", "Bookmarks", "Search",      "Refresh",       "Stop",       "Camera",
+    "Trash", "Play",   "Pause",    "Rewind",    "FastForward", "Undo",          "Redo",       "PageCurl"};
 
 // Tells the bar that shows an item to lay it out again.
 void changed(id barOwner) {
-    if (auto* v = asView(barOwner)) markNeedsLayout(v);
+    if (auto* v = asView(barOwner))
+        markNeedsLayout(v);
 }
 
 void itemChanged(UIBarItemObject* item) {
@@ -31,27 +32,34 @@ void navItemChanged(UINavigationItemObject* item) {
     changed(bar.get());
 }
 
-std::vector<Ref<>> itemsOf(id array) { return array ? ns::items(array) : std::vector<Ref<>>{}; }
+std::vector<Ref<>> itemsOf(id array) {
+    return array ? ns::items(array) : std::vector<Ref<>>{};
+}
 
 } // namespace
 
 const char* systemItemName(NSInteger systemItem) {
-    if (systemItem < 0 || systemItem >= static_cast<NSInteger>(kSystemItemNames.size())) return "";
+    if (systemItem < 0 || systemItem >= static_cast<NSInteger>(kSystemItemNames.size()))
+        return "";
     return kSystemItemNames[static_cast<std::size_t>(systemItem)];
 }
 
 std::string barButtonItemText(id item) {
     auto* b = asBarButtonItem(item);
-    if (!b) return {};
-    if (b->title) return textOf(b->title);
+    if (!b)
+        return {};
+    if (b->title)
+        return textOf(b->title);
     switch (b->systemItem) {
     case UIBarButtonSystemItemDone:
     case UIBarButtonSystemItemCancel:
     case UIBarButtonSystemItemEdit:
     case UIBarButtonSystemItemSave:
     case UIBarButtonSystemItemUndo:
-    case UIBarButtonSystemItemRedo: return systemItemName(b->systemItem);
-    default: return {};
+    case UIBarButtonSystemItemRedo:
+        return systemItemName(b->systemItem);
+    default:
+        return {};
     }
 }
 
@@ -69,7 +77,8 @@ void installBarItemClasses(Runtime& rt) {
         itemChanged(self);
     });
     item.method("landscapeImagePhone", [](UIBarItemObject* self, SEL) { return self->landscapeImagePhone; });
-    item.method("setLandscapeImagePhone:", [](UIBarItemObject* self, SEL, id i) { self->landscapeImagePhone = i; });
+    item.method("setLandscapeImagePhone:",
+                [](UIBarItemObject* self, SEL, id i) { self->landscapeImagePhone = i; });
     item.method("tag", [](UIBarItemObject* self, SEL) { return self->tag; });
     item.method("setTag:", [](UIBarItemObject* self, SEL, NSInteger t) { self->tag = t; });
     item.method("isEnabled", [](UIBarItemObject* self, SEL) -> BOOL { return self->enabled; });
@@ -77,10 +86,12 @@ void installBarItemClasses(Runtime& rt) {
         self->enabled = v;
         itemChanged(self);
     });
-    item.method("setTitleTextAttributes:forState:", [](UIBarItemObject* self, SEL, id attributes, NSUInteger state) {
-        if (state == UIControlStateNormal) self->titleTextAttributes = attributes;
-        itemChanged(self);
-    });
+    item.method("setTitleTextAttributes:forState:",
+                [](UIBarItemObject* self, SEL, id attributes, NSUInteger state) {
+                    if (state == UIControlStateNormal)
+                        self->titleTextAttributes = attributes;
+                    itemChanged(self);
+                });
     item.method("titleTextAttributesForState:", [](UIBarItemObject* self, SEL, NSUInteger state) -> Ref<> {
         return state == UIControlStateNormal ? self->titleTextAttributes : nullptr;
     });
@@ -88,29 +99,31 @@ void installBarItemClasses(Runtime& rt) {
 
     ClassBuilder b(rt, "UIBarButtonItem", "UIBarItem");
     b.native<UIBarButtonItemObject>();
-    b.method("initWithTitle:style:target:action:", [](UIBarButtonItemObject* self, SEL, id title, NSInteger style,
-                                                       id target, SEL action) {
-        self->title = copyOf(title);
-        self->style = style;
-        self->target = target;
-        self->action = action;
-        return Ref<>(self);
-    });
-    b.method("initWithImage:style:target:action:", [](UIBarButtonItemObject* self, SEL, id image, NSInteger style,
-                                                       id target, SEL action) {
-        self->image = image;
-        self->style = style;
-        self->target = target;
-        self->action = action;
-        return Ref<>(self);
-    });
-    b.method("initWithBarButtonSystemItem:target:action:", [](UIBarButtonItemObject* self, SEL, NSInteger systemItem,
-                                                              id target, SEL action) {
+    b.method("initWithTitle:style:target:action:",
+             [](UIBarButtonItemObject* self, SEL, id title, NSInteger style, id target, SEL action) {
+                 self->title = copyOf(title);
+                 self->style = style;
+                 self->target = target;
+                 self->action = action;
+                 return Ref<>(self);
+             });
+    b.method("initWithImage:style:target:action:",
+             [](UIBarButtonItemObject* self, SEL, id image, NSInteger style, id target, SEL action) {
+                 self->image = image;
+                 self->style = style;
+                 self->target = target;
+                 self->action = action;
+                 return Ref<>(self);
+             });
+    b.method("initWithBarButtonSystemItem:target:action:", [](UIBarButtonItemObject* self, SEL,
+                                                              NSInteger systemItem, id target, SEL action) {
         if (systemItem < 0 || systemItem >= static_cast<NSInteger>(kSystemItemNames.size()))
-            throw objc::Crash("*** -[UIBarButtonItem initWithBarButtonSystemItem:target:action:]: unknown system item " +
-                              std::to_string(systemItem));
+            throw objc::Crash(
+                "*** -[UIBarButtonItem initWithBarButtonSystemItem:target:action:]: unknown system item " +
+                std::to_string(systemItem));
         self->systemItem = systemItem;
-        self->style = systemItem == UIBarButtonSystemItemDone ? UIBarButtonItemStyleDone : UIBarButtonItemStyleBordered;
+        self->style =
+            systemItem == UIBarButtonSystemItemDone ? UIBarButtonItemStyleDone : UIBarButtonItemStyleBordered;
         self->target = target;
         self->action = action;
         return Ref<>(self);
@@ -170,7 +183,8 @@ void installBarItemClasses(Runtime& rt) {
         self->backBarButtonItem = i;
         navItemChanged(self);
     });
-    n.method("hidesBackButton", [](UINavigationItemObject* self, SEL) -> BOOL { return self->hidesBackButton; });
+    n.method("hidesBackButton",
+             [](UINavigationItemObject* self, SEL) -> BOOL { return self->hidesBackButton; });
     n.method("setHidesBackButton:", [](UINavigationItemObject* self, SEL, BOOL v) {
         self->hidesBackButton = v;
         navItemChanged(self);
@@ -179,9 +193,8 @@ void installBarItemClasses(Runtime& rt) {
         self->hidesBackButton = v;
         navItemChanged(self);
     });
-    n.method("leftItemsSupplementBackButton", [](UINavigationItemObject* self, SEL) -> BOOL {
-        return self->leftItemsSupplementBackButton;
-    });
+    n.method("leftItemsSupplementBackButton",
+             [](UINavigationItemObject* self, SEL) -> BOOL { return self->leftItemsSupplementBackButton; });
     n.method("setLeftItemsSupplementBackButton:", [](UINavigationItemObject* self, SEL, BOOL v) {
         self->leftItemsSupplementBackButton = v;
         navItemChanged(self);
@@ -201,12 +214,14 @@ void installBarItemClasses(Runtime& rt) {
     });
     n.method("setLeftBarButtonItem:animated:", [](UINavigationItemObject* self, SEL, id i, BOOL) {
         self->leftItems.clear();
-        if (i) self->leftItems.push_back(Ref<>(i));
+        if (i)
+            self->leftItems.push_back(Ref<>(i));
         navItemChanged(self);
     });
     n.method("setRightBarButtonItem:animated:", [](UINavigationItemObject* self, SEL, id i, BOOL) {
         self->rightItems.clear();
-        if (i) self->rightItems.push_back(Ref<>(i));
+        if (i)
+            self->rightItems.push_back(Ref<>(i));
         navItemChanged(self);
     });
     n.method("leftBarButtonItems", [](UINavigationItemObject* self, SEL) -> Ref<> {

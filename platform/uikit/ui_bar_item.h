@@ -40,8 +40,12 @@ struct UINavigationItemObject : objc::Object {
     objc::Weak<> bar; // the navigation bar it is on
 };
 
-inline UIBarButtonItemObject* asBarButtonItem(objc::id obj) { return objc::native_cast<UIBarButtonItemObject>(obj); }
-inline UINavigationItemObject* asNavigationItem(objc::id obj) { return objc::native_cast<UINavigationItemObject>(obj); }
+inline UIBarButtonItemObject* asBarButtonItem(objc::id obj) {
+    return objc::native_cast<UIBarButtonItemObject>(obj);
+}
+inline UINavigationItemObject* asNavigationItem(objc::id obj) {
+    return objc::native_cast<UINavigationItemObject>(obj);
+}
 
 // The name of a bar button system item ("Compose", "Done", ...); "" for -1.
 const char* systemItemName(objc::NSInteger systemItem);

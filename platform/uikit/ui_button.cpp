@@ -13,12 +13,15 @@
 namespace uikit {
 
 Ref<> UIButtonObject::forCurrentState(const std::map<NSUInteger, Ref<>>& values) const {
-    if (auto it = values.find(state()); it != values.end() && it->second) return it->second;
+    if (auto it = values.find(state()); it != values.end() && it->second)
+        return it->second;
     // Highlighted and selected at once falls back to highlighted, then selected, then normal.
     for (NSUInteger s : {state() & UIControlStateHighlighted, state() & UIControlStateSelected})
         if (s)
-            if (auto it = values.find(s); it != values.end() && it->second) return it->second;
-    if (auto it = values.find(UIControlStateNormal); it != values.end()) return it->second;
+            if (auto it = values.find(s); it != values.end() && it->second)
+                return it->second;
+    if (auto it = values.find(UIControlStateNormal); it != values.end())
+        return it->second;
     return nullptr;
 }
 
@@ -30,8 +33,10 @@ std::string buttonTitle(id button) {
 namespace {
 
 Ref<> defaultTitleColor(UIButtonObject* self) {
-    if (self->buttonType == UIButtonTypeCustom) return makeColor(1, 1, 1, 1);
-    if (isIOS7()) return effectiveTintColor(self);
+    if (self->buttonType == UIButtonTypeCustom)
+        return makeColor(1, 1, 1, 1);
+    if (isIOS7())
+        return effectiveTintColor(self);
     return makeColor(0.196, 0.31, 0.522, 1); // the rounded-rect button's blue of iOS 6
 }
 
@@ -43,17 +48,22 @@ void updateContent(UIButtonObject* self) {
         label->textColor = color ? color : defaultTitleColor(self);
         label->shadowColor = self->forCurrentState(self->titleShadowColors);
     }
-    if (auto* iv = objc::native_cast<UIImageViewObject>(self->imageView.get())) iv->image = self->forCurrentState(self->images);
+    if (auto* iv = objc::native_cast<UIImageViewObject>(self->imageView.get()))
+        iv->image = self->forCurrentState(self->images);
     markNeedsLayout(self);
 }
 
 void setForState(UIButtonObject* self, std::map<NSUInteger, Ref<>>& values, id value, NSUInteger state) {
-    if (value) values[state] = value;
-    else values.erase(state);
+    if (value)
+        values[state] = value;
+    else
+        values.erase(state);
     updateContent(self);
 }
 
-CGSize imageSize(id image) { return image ? objc::send<CGSize>(image, OBJC_SEL("size")) : CGSize{}; }
+CGSize imageSize(id image) {
+    return image ? objc::send<CGSize>(image, OBJC_SEL("size")) : CGSize{};
+}
 
 CGSize contentSize(UIButtonObject* self) {
     CGSize image = imageSize(self->forCurrentState(self->images));
@@ -69,7 +79,8 @@ void installButtonClass(Runtime& rt) {
     b.native<UIButtonObject>();
     b.classMethod("buttonWithType:", [](id self, SEL, NSInteger type) {
         Ref<> button = objc::send<Ref<>>(self, OBJC_SEL("alloc"));
-        if (auto* bt = asButton(button.get())) bt->buttonType = type;
+        if (auto* bt = asButton(button.get()))
+            bt->buttonType = type;
         return objc::send<Ref<>>(button, OBJC_SEL("initWithFrame:"), CGRectZero);
     });
     b.method("initWithFrame:", [](UIButtonObject* self, SEL sel, CGRect frame) {
@@ -82,7 +93,7 @@ void installButtonClass(Runtime& rt) {
             label->opaque = false;
             label->textAlignment = NSTextAlignmentCenter;
             label->font = self->buttonType == UIButtonTypeCustom || isIOS7() ? systemFont(isIOS7() ? 15 : 18)
-                                                                              : systemFont(15, true);
+                                                                             : systemFont(15, true);
         }
         objc::send<void>(self, OBJC_SEL("addSubview:"), self->imageView.get());
         objc::send<void>(self, OBJC_SEL("addSubview:"), self->titleLabel.get());
@@ -97,7 +108,8 @@ void installButtonClass(Runtime& rt) {
         setForState(self, self->titles, copyOf(title), state);
     });
     b.method("titleForState:", [](UIButtonObject* self, SEL, NSUInteger state) -> Ref<> {
-        if (auto it = self->titles.find(state); it != self->titles.end()) return it->second;
+        if (auto it = self->titles.find(state); it != self->titles.end())
+            return it->second;
         auto it = self->titles.find(UIControlStateNormal);
         return it != self->titles.end() ? it->second : nullptr;
     });
@@ -106,7 +118,8 @@ void installButtonClass(Runtime& rt) {
         setForState(self, self->titleColors, color, state);
     });
     b.method("titleColorForState:", [](UIButtonObject* self, SEL, NSUInteger state) -> Ref<> {
-        if (auto it = self->titleColors.find(state); it != self->titleColors.end()) return it->second;
+        if (auto it = self->titleColors.find(state); it != self->titleColors.end())
+            return it->second;
         auto it = self->titleColors.find(UIControlStateNormal);
         return it != self->titleColors.end() ? it->second : defaultTitleColor(self);
     });
@@ -125,7 +138,8 @@ void installButtonClass(Runtime& rt) {
         setForState(self, self->images, image, state);
     });
     b.method("imageForState:", [](UIButtonObject* self, SEL, NSUInteger state) -> Ref<> {
-        if (auto it = self->images.find(state); it != self->images.end()) return it->second;
+        if (auto it = self->images.find(state); it != self->images.end())
+            return it->second;
         auto it = self->images.find(UIControlStateNormal);
         return it != self->images.end() ? it->second : nullptr;
     });
@@ -134,15 +148,21 @@ void installButtonClass(Runtime& rt) {
         setForState(self, self->backgroundImages, image, state);
     });
     b.method("backgroundImageForState:", [](UIButtonObject* self, SEL, NSUInteger state) -> Ref<> {
-        if (auto it = self->backgroundImages.find(state); it != self->backgroundImages.end()) return it->second;
+        if (auto it = self->backgroundImages.find(state); it != self->backgroundImages.end())
+            return it->second;
         auto it = self->backgroundImages.find(UIControlStateNormal);
         return it != self->backgroundImages.end() ? it->second : nullptr;
     });
-    b.method("currentBackgroundImage", [](UIButtonObject* self, SEL) { return self->forCurrentState(self->backgroundImages); });
-    b.method("adjustsImageWhenHighlighted", [](UIButtonObject* self, SEL) -> BOOL { return self->adjustsImageWhenHighlighted; });
-    b.method("setAdjustsImageWhenHighlighted:", [](UIButtonObject* self, SEL, BOOL v) { self->adjustsImageWhenHighlighted = v; });
-    b.method("showsTouchWhenHighlighted", [](UIButtonObject* self, SEL) -> BOOL { return self->showsTouchWhenHighlighted; });
-    b.method("setShowsTouchWhenHighlighted:", [](UIButtonObject* self, SEL, BOOL v) { self->showsTouchWhenHighlighted = v; });
+    b.method("currentBackgroundImage",
+             [](UIButtonObject* self, SEL) { return self->forCurrentState(self->backgroundImages); });
+    b.method("adjustsImageWhenHighlighted",
+             [](UIButtonObject* self, SEL) -> BOOL { return self->adjustsImageWhenHighlighted; });
+    b.method("setAdjustsImageWhenHighlighted:",
+             [](UIButtonObject* self, SEL, BOOL v) { self->adjustsImageWhenHighlighted = v; });
+    b.method("showsTouchWhenHighlighted",
+             [](UIButtonObject* self, SEL) -> BOOL { return self->showsTouchWhenHighlighted; });
+    b.method("setShowsTouchWhenHighlighted:",
+             [](UIButtonObject* self, SEL, BOOL v) { self->showsTouchWhenHighlighted = v; });
 
     // State changes show the new state's title, colour and image.
     for (const char* name : {"setHighlighted:", "setSelected:", "setEnabled:"}) {
@@ -172,7 +192,8 @@ void installButtonClass(Runtime& rt) {
         CGFloat x = (bounds.size.width - image.width - text.width) / 2;
         if (auto* iv = asView(self->imageView.get()))
             iv->frame = {{x, (bounds.size.height - image.height) / 2}, image};
-        if (label) label->frame = {{x + image.width, (bounds.size.height - text.height) / 2}, text};
+        if (label)
+            label->frame = {{x + image.width, (bounds.size.height - text.height) / 2}, text};
     });
     b.method("sizeThatFits:", [](UIButtonObject* self, SEL, CGSize) {
         CGSize c = contentSize(self);

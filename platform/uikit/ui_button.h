@@ -19,7 +19,9 @@ struct UIButtonObject : UIControlObject {
     objc::Ref<> forCurrentState(const std::map<objc::NSUInteger, objc::Ref<>>& values) const;
 };
 
-inline UIButtonObject* asButton(objc::id obj) { return objc::native_cast<UIButtonObject>(obj); }
+inline UIButtonObject* asButton(objc::id obj) {
+    return objc::native_cast<UIButtonObject>(obj);
+}
 
 // The title a button shows now (currentTitle), as UTF-8.
 std::string buttonTitle(objc::id button);

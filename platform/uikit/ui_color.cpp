@@ -12,7 +12,9 @@ namespace uikit {
 
 namespace {
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 Ref<> colorOfClass(Class cls, const Rgba& c) {
     Ref<UIColorObject> color = instantiate<UIColorObject>(cls);
@@ -24,19 +26,27 @@ Rgba fromHsb(double h, double s, double v, double a) {
     h = clamp01(h);
     s = clamp01(s);
     v = clamp01(v);
-    if (s == 0) return {v, v, v, a};
+    if (s == 0)
+        return {v, v, v, a};
     double sector = h * 6.0;
-    if (sector >= 6.0) sector = 0;
+    if (sector >= 6.0)
+        sector = 0;
     int i = static_cast<int>(std::floor(sector));
     double f = sector - i;
     double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+        return {v, t, p, a};
+    case 1:
+        return {q, v, p, a};
+    case 2:
+        return {p, v, t, a};
+    case 3:
+        return {p, q, v, a};
+    case 4:
+        return {t, p, v, a};
+    default:
+        return {v, p, q, a};
     }
 }
 
@@ -75,7 +85,9 @@ const NamedColor kNamedColors[] = {
     {"groupTableViewBackgroundColor",
      {197.0 / 255, 204.0 / 255, 212.0 / 255, 1},
      {239.0 / 255, 239.0 / 255, 244.0 / 255, 1}},
-    {"viewFlipsideBackgroundColor", {31.0 / 255, 33.0 / 255, 36.0 / 255, 1}, {31.0 / 255, 33.0 / 255, 36.0 / 255, 1}},
+    {"viewFlipsideBackgroundColor",
+     {31.0 / 255, 33.0 / 255, 36.0 / 255, 1},
+     {31.0 / 255, 33.0 / 255, 36.0 / 255, 1}},
     {"scrollViewTexturedBackgroundColor",
      {111.0 / 255, 113.0 / 255, 121.0 / 255, 1},
      {111.0 / 255, 113.0 / 255, 121.0 / 255, 1}},
@@ -88,16 +100,18 @@ Ref<> makeColor(double red, double green, double blue, double alpha) {
 }
 
 std::optional<Rgba> colorComponents(id color) {
-    if (auto* c = objc::native_cast<UIColorObject>(color)) return c->rgba;
+    if (auto* c = objc::native_cast<UIColorObject>(color))
+        return c->rgba;
     return std::nullopt;
 }
 
 void installColorClass(Runtime& rt) {
     ClassBuilder b(rt, "UIColor", "NSObject");
     b.native<UIColorObject>();
-    b.classMethod("colorWithRed:green:blue:alpha:", [](id self, SEL, CGFloat r, CGFloat g, CGFloat bl, CGFloat a) {
-        return colorOfClass(receiverClass(self), {r, g, bl, a});
-    });
+    b.classMethod("colorWithRed:green:blue:alpha:",
+                  [](id self, SEL, CGFloat r, CGFloat g, CGFloat bl, CGFloat a) {
+                      return colorOfClass(receiverClass(self), {r, g, bl, a});
+                  });
     b.classMethod("colorWithWhite:alpha:", [](id self, SEL, CGFloat w, CGFloat a) {
         return colorOfClass(receiverClass(self), {w, w, w, a});
     });
@@ -113,22 +127,24 @@ void installColorClass(Runtime& rt) {
     bool ios7 = isIOS7();
     for (const NamedColor& named : kNamedColors) {
         Rgba value = ios7 ? named.ios7 : named.ios6;
-        b.classMethod(named.selector, [value](id self, SEL) { return colorOfClass(receiverClass(self), value); });
+        b.classMethod(named.selector,
+                      [value](id self, SEL) { return colorOfClass(receiverClass(self), value); });
     }
 
-    b.method("initWithRed:green:blue:alpha:", [](UIColorObject* self, SEL, CGFloat r, CGFloat g, CGFloat bl, CGFloat a) {
-        self->rgba = {clamp01(r), clamp01(g), clamp01(bl), clamp01(a)};
-        return Ref<>(self);
-    });
+    b.method("initWithRed:green:blue:alpha:",
+             [](UIColorObject* self, SEL, CGFloat r, CGFloat g, CGFloat bl, CGFloat a) {
+                 self->rgba = {clamp01(r), clamp01(g), clamp01(bl), clamp01(a)};
+                 return Ref<>(self);
+             });
     b.method("initWithWhite:alpha:", [](UIColorObject* self, SEL, CGFloat w, CGFloat a) {
         self->rgba = {clamp01(w), clamp01(w), clamp01(w), clamp01(a)};
         return Ref<>(self);
     });
-    b.method("initWithHue:saturation:brightness:alpha:", [](UIColorObject* self, SEL, CGFloat h, CGFloat s, CGFloat v,
-                                                            CGFloat a) {
-        self->rgba = fromHsb(h, s, v, clamp01(a));
-        return Ref<>(self);
-    });
+    b.method("initWithHue:saturation:brightness:alpha:",
+             [](UIColorObject* self, SEL, CGFloat h, CGFloat s, CGFloat v, CGFloat a) {
+                 self->rgba = fromHsb(h, s, v, clamp01(a));
+                 return Ref<>(self);
+             });
     b.method("colorWithAlphaComponent:", [](UIColorObject* self, SEL, CGFloat a) {
         Rgba c = self->rgba;
         c.alpha = a;
@@ -144,7 +160,8 @@ void installColorClass(Runtime& rt) {
     });
     b.method("hash", [](UIColorObject* self, SEL) -> objc::NSUInteger {
         auto q = [](double v) { return static_cast<objc::NSUInteger>(std::lround(v * 255)); };
-        return (q(self->rgba.red) << 24) | (q(self->rgba.green) << 16) | (q(self->rgba.blue) << 8) | q(self->rgba.alpha);
+        return (q(self->rgba.red) << 24) | (q(self->rgba.green) << 16) | (q(self->rgba.blue) << 8) |
+               q(self->rgba.alpha);
     });
     b.method("copyWithZone:", [](UIColorObject* self, SEL, id) { return Ref<>(self); });
     b.method("description", [](UIColorObject* self, SEL) {

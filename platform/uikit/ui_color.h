@@ -19,7 +19,9 @@ struct UIColorObject : objc::Object {
 
 // A new UIColor of the current runtime.
 objc::Ref<> makeColor(double red, double green, double blue, double alpha);
-inline objc::Ref<> makeColor(const Rgba& c) { return makeColor(c.red, c.green, c.blue, c.alpha); }
+inline objc::Ref<> makeColor(const Rgba& c) {
+    return makeColor(c.red, c.green, c.blue, c.alpha);
+}
 
 // getRed:green:blue:alpha: — the components of a colour; nullopt for nil and non-colours.
 std::optional<Rgba> colorComponents(objc::id color);

@@ -29,7 +29,9 @@ struct UIControlObject : UIViewObject {
     objc::NSUInteger state() const;
 };
 
-inline UIControlObject* asControl(objc::id obj) { return objc::native_cast<UIControlObject>(obj); }
+inline UIControlObject* asControl(objc::id obj) {
+    return objc::native_cast<UIControlObject>(obj);
+}
 
 // sendActionsForControlEvents: without a message.
 void sendControlActions(UIControlObject* control, objc::NSUInteger events, objc::id event = nullptr);

@@ -66,14 +66,16 @@ Ref<> makeFont(Class cls, std::string_view name, std::string_view family, double
 // The system font is Helvetica up to iOS 6 and the interface cut of Helvetica Neue from iOS 7.
 Ref<> makeSystemFont(Class cls, double size, bool bold) {
     if (isIOS7())
-        return makeFont(cls, bold ? ".HelveticaNeueInterface-MediumP4" : ".HelveticaNeueInterface-M3", ".Helvetica Neue Interface",
-                        size, bold);
+        return makeFont(cls, bold ? ".HelveticaNeueInterface-MediumP4" : ".HelveticaNeueInterface-M3",
+                        ".Helvetica Neue Interface", size, bold);
     return makeFont(cls, bold ? "Helvetica-Bold" : "Helvetica", "Helvetica", size, bold);
 }
 
 } // namespace
 
-Ref<> systemFont(double pointSize, bool bold) { return makeSystemFont(classNamed("UIFont"), pointSize, bold); }
+Ref<> systemFont(double pointSize, bool bold) {
+    return makeSystemFont(classNamed("UIFont"), pointSize, bold);
+}
 
 double fontPointSize(id font) {
     auto* f = objc::native_cast<UIFontObject>(font);
@@ -83,19 +85,22 @@ double fontPointSize(id font) {
 void installFontClass(Runtime& rt) {
     ClassBuilder b(rt, "UIFont", "NSObject");
     b.native<UIFontObject>();
-    b.classMethod("systemFontOfSize:",
-                  [](id self, SEL, CGFloat size) { return makeSystemFont(receiverClass(self), size, false); });
+    b.classMethod("systemFontOfSize:", [](id self, SEL, CGFloat size) {
+        return makeSystemFont(receiverClass(self), size, false);
+    });
     b.classMethod("boldSystemFontOfSize:",
                   [](id self, SEL, CGFloat size) { return makeSystemFont(receiverClass(self), size, true); });
-    b.classMethod("italicSystemFontOfSize:",
-                  [](id self, SEL, CGFloat size) { return makeSystemFont(receiverClass(self), size, false); });
+    b.classMethod("italicSystemFontOfSize:", [](id self, SEL, CGFloat size) {
+        return makeSystemFont(receiverClass(self), size, false);
+    });
     b.classMethod("systemFontSize", [](id, SEL) -> CGFloat { return 14; });
     b.classMethod("labelFontSize", [](id, SEL) -> CGFloat { return 17; });
     b.classMethod("buttonFontSize", [](id, SEL) -> CGFloat { return 18; });
     b.classMethod("fontWithName:size:", [](id self, SEL, id nameObj, CGFloat size) -> Ref<> {
         std::string name = textOf(nameObj);
         for (const KnownFont& f : kKnownFonts)
-            if (f.name == name) return makeFont(receiverClass(self), f.name, f.family, size, f.bold);
+            if (f.name == name)
+                return makeFont(receiverClass(self), f.name, f.family, size, f.bold);
         return nullptr;
     });
     b.method("pointSize", [](UIFontObject* self, SEL) -> CGFloat { return self->pointSize; });

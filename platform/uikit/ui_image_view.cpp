@@ -6,7 +6,9 @@ namespace uikit {
 
 namespace {
 
-CGSize imageSize(id image) { return image ? objc::send<CGSize>(image, OBJC_SEL("size")) : CGSize{}; }
+CGSize imageSize(id image) {
+    return image ? objc::send<CGSize>(image, OBJC_SEL("size")) : CGSize{};
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ void installImageViewClass(Runtime& rt) {
     b.method("image", [](UIImageViewObject* self, SEL) { return self->image; });
     b.method("setImage:", [](UIImageViewObject* self, SEL, id image) { self->image = image; });
     b.method("highlightedImage", [](UIImageViewObject* self, SEL) { return self->highlightedImage; });
-    b.method("setHighlightedImage:", [](UIImageViewObject* self, SEL, id image) { self->highlightedImage = image; });
+    b.method("setHighlightedImage:",
+             [](UIImageViewObject* self, SEL, id image) { self->highlightedImage = image; });
     b.method("isHighlighted", [](UIImageViewObject* self, SEL) -> BOOL { return self->highlighted; });
     b.method("setHighlighted:", [](UIImageViewObject* self, SEL, BOOL v) { self->highlighted = v; });
     b.method("sizeThatFits:", [](UIImageViewObject* self, SEL, CGSize) { return imageSize(self->image); });

@@ -17,8 +17,10 @@ void installLabelClass(Runtime& rt) {
         self->textColor = makeColor(0, 0, 0, 1);
         self->font = systemFont(17);
         // Labels are opaque white up to iOS 6 and clear from iOS 7 on.
-        if (!isIOS7()) self->backgroundColor = makeColor(1, 1, 1, 1);
-        else self->opaque = false;
+        if (!isIOS7())
+            self->backgroundColor = makeColor(1, 1, 1, 1);
+        else
+            self->opaque = false;
         return me;
     });
     b.method("text", [](UILabelObject* self, SEL) { return self->text; });
@@ -27,9 +29,11 @@ void installLabelClass(Runtime& rt) {
         markNeedsLayout(self);
     });
     b.method("textColor", [](UILabelObject* self, SEL) { return self->textColor; });
-    b.method("setTextColor:", [](UILabelObject* self, SEL, id c) { self->textColor = c ? Ref<>(c) : makeColor(0, 0, 0, 1); });
+    b.method("setTextColor:",
+             [](UILabelObject* self, SEL, id c) { self->textColor = c ? Ref<>(c) : makeColor(0, 0, 0, 1); });
     b.method("highlightedTextColor", [](UILabelObject* self, SEL) { return self->highlightedTextColor; });
-    b.method("setHighlightedTextColor:", [](UILabelObject* self, SEL, id c) { self->highlightedTextColor = c; });
+    b.method("setHighlightedTextColor:",
+             [](UILabelObject* self, SEL, id c) { self->highlightedTextColor = c; });
     b.method("font", [](UILabelObject* self, SEL) { return self->font; });
     b.method("setFont:", [](UILabelObject* self, SEL, id f) { self->font = f ? Ref<>(f) : systemFont(17); });
     b.method("textAlignment", [](UILabelObject* self, SEL) { return self->textAlignment; });
@@ -38,10 +42,14 @@ void installLabelClass(Runtime& rt) {
     b.method("setNumberOfLines:", [](UILabelObject* self, SEL, NSInteger n) { self->numberOfLines = n; });
     b.method("lineBreakMode", [](UILabelObject* self, SEL) { return self->lineBreakMode; });
     b.method("setLineBreakMode:", [](UILabelObject* self, SEL, NSInteger m) { self->lineBreakMode = m; });
-    b.method("adjustsFontSizeToFitWidth", [](UILabelObject* self, SEL) -> BOOL { return self->adjustsFontSizeToFitWidth; });
-    b.method("setAdjustsFontSizeToFitWidth:", [](UILabelObject* self, SEL, BOOL v) { self->adjustsFontSizeToFitWidth = v; });
-    b.method("minimumScaleFactor", [](UILabelObject* self, SEL) -> CGFloat { return self->minimumScaleFactor; });
-    b.method("setMinimumScaleFactor:", [](UILabelObject* self, SEL, CGFloat v) { self->minimumScaleFactor = v; });
+    b.method("adjustsFontSizeToFitWidth",
+             [](UILabelObject* self, SEL) -> BOOL { return self->adjustsFontSizeToFitWidth; });
+    b.method("setAdjustsFontSizeToFitWidth:",
+             [](UILabelObject* self, SEL, BOOL v) { self->adjustsFontSizeToFitWidth = v; });
+    b.method("minimumScaleFactor",
+             [](UILabelObject* self, SEL) -> CGFloat { return self->minimumScaleFactor; });
+    b.method("setMinimumScaleFactor:",
+             [](UILabelObject* self, SEL, CGFloat v) { self->minimumScaleFactor = v; });
     b.method("isHighlighted", [](UILabelObject* self, SEL) -> BOOL { return self->highlighted; });
     b.method("setHighlighted:", [](UILabelObject* self, SEL, BOOL v) { self->highlighted = v; });
     b.method("isEnabled", [](UILabelObject* self, SEL) -> BOOL { return self->enabled; });
@@ -52,7 +60,8 @@ void installLabelClass(Runtime& rt) {
     b.method("setShadowOffset:", [](UILabelObject* self, SEL, CGSize s) { self->shadowOffset = s; });
     b.method("sizeThatFits:", [](UILabelObject* self, SEL, CGSize size) {
         double maxWidth = self->numberOfLines == 1 ? 0 : size.width;
-        return estimatedTextSize(text16Of(self->text), fontPointSize(self->font), self->numberOfLines, maxWidth);
+        return estimatedTextSize(text16Of(self->text), fontPointSize(self->font), self->numberOfLines,
+                                 maxWidth);
     });
     b.build();
 }

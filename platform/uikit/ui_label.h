@@ -20,7 +20,9 @@ struct UILabelObject : UIViewObject {
     bool enabled = true;
 };
 
-inline UILabelObject* asLabel(objc::id obj) { return objc::native_cast<UILabelObject>(obj); }
+inline UILabelObject* asLabel(objc::id obj) {
+    return objc::native_cast<UILabelObject>(obj);
+}
 
 void installLabelClass(objc::Runtime& rt);
 

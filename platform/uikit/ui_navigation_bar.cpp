@@ -21,15 +21,19 @@ constexpr double kMargin = 8;
 
 // The text colour the bar's title attributes name (iOS 6 and iOS 7 keys), or nil.
 Ref<> titleColor(UINavigationBarObject* self) {
-    if (!self->titleTextAttributes) return nullptr;
+    if (!self->titleTextAttributes)
+        return nullptr;
     for (const char* key : {"NSColor", "UITextAttributeTextColor"})
-        if (Ref<> c = ns::get(self->titleTextAttributes, key)) return c;
+        if (Ref<> c = ns::get(self->titleTextAttributes, key))
+            return c;
     return nullptr;
 }
 
 Ref<> itemTintColor(UINavigationBarObject* self, id item) {
-    if (auto* b = asBarButtonItem(item); b && b->tintColor) return b->tintColor;
-    if (self->tintColor) return self->tintColor;
+    if (auto* b = asBarButtonItem(item); b && b->tintColor)
+        return b->tintColor;
+    if (self->tintColor)
+        return self->tintColor;
     return isIOS7() ? effectiveTintColor(self) : makeColor(1, 1, 1, 1);
 }
 
@@ -40,13 +44,15 @@ Ref<> makeItemButton(UINavigationBarObject* self, const std::string& text, id it
     b->isBackButton = back;
     if (auto* bi = asBarButtonItem(item)) {
         b->enabled = bi->enabled;
-        if (bi->image) b->images[UIControlStateNormal] = bi->image;
+        if (bi->image)
+            b->images[UIControlStateNormal] = bi->image;
         b->tag = bi->tag;
     }
     objc::send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(text), UIControlStateNormal);
-    objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), itemTintColor(self, item), UIControlStateNormal);
-    objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self, OBJC_SEL("_itemButtonTapped:"),
-                     UIControlEventTouchUpInside);
+    objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), itemTintColor(self, item),
+                     UIControlStateNormal);
+    objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self,
+                     OBJC_SEL("_itemButtonTapped:"), UIControlEventTouchUpInside);
     CGSize text16 = estimatedTextSize(ns::toU16(ns::str(text)), 17);
     CGSize image = b->images.count(UIControlStateNormal)
                        ? objc::send<CGSize>(b->images[UIControlStateNormal], OBJC_SEL("size"))
@@ -59,17 +65,21 @@ Ref<> makeItemButton(UINavigationBarObject* self, const std::string& text, id it
 // The view for a bar button item: its custom view, or a button.
 Ref<> viewForItem(UINavigationBarObject* self, id item) {
     auto* bi = asBarButtonItem(item);
-    if (!bi) return nullptr;
+    if (!bi)
+        return nullptr;
     bi->bar = self;
-    if (bi->customView) return bi->customView;
+    if (bi->customView)
+        return bi->customView;
     std::string text = barButtonItemText(item);
-    if (text.empty() && !bi->image) text = systemItemName(bi->systemItem);
+    if (text.empty() && !bi->image)
+        text = systemItemName(bi->systemItem);
     return makeItemButton(self, text, item, false);
 }
 
 void place(UINavigationBarObject* self, const Ref<>& view, CGFloat x, bool fromRight) {
     auto* v = asView(view.get());
-    if (!v) return;
+    if (!v)
+        return;
     CGFloat w = v->frame.size.width, h = v->frame.size.height;
     CGFloat y = (kNavigationBarHeight - h) / 2;
     v->frame = {{fromRight ? x - w : x, y}, {w, h}};
@@ -80,11 +90,14 @@ void place(UINavigationBarObject* self, const Ref<>& view, CGFloat x, bool fromR
 // Builds the views of the top item anew.
 void layoutItems(UINavigationBarObject* self) {
     for (const Ref<>& v : self->contentViews)
-        if (auto* view = asView(v.get()); view && view->superview == self) objc::send<void>(view, OBJC_SEL("removeFromSuperview"));
+        if (auto* view = asView(v.get()); view && view->superview == self)
+            objc::send<void>(view, OBJC_SEL("removeFromSuperview"));
     self->contentViews.clear();
-    if (self->items.empty()) return;
+    if (self->items.empty())
+        return;
     auto* top = asNavigationItem(self->items.back().get());
-    if (!top) return;
+    if (!top)
+        return;
     top->bar = self;
     CGFloat width = self->frame.size.width;
     CGFloat left = kMargin, right = width - kMargin;
@@ -94,21 +107,25 @@ void layoutItems(UINavigationBarObject* self) {
     if (showBack) {
         auto* below = asNavigationItem(self->items[self->items.size() - 2].get());
         std::string text = "Back";
-        if (below && below->backBarButtonItem) text = barButtonItemText(below->backBarButtonItem);
-        else if (below && below->title) text = textOf(below->title);
+        if (below && below->backBarButtonItem)
+            text = barButtonItemText(below->backBarButtonItem);
+        else if (below && below->title)
+            text = textOf(below->title);
         Ref<> back = makeItemButton(self, text, below ? below->backBarButtonItem.get() : nullptr, true);
         place(self, back, left, false);
         left += asView(back.get())->frame.size.width + kMargin;
     }
     for (const Ref<>& item : top->leftItems) {
         Ref<> view = viewForItem(self, item);
-        if (!view) continue;
+        if (!view)
+            continue;
         place(self, view, left, false);
         left += asView(view.get())->frame.size.width + kMargin;
     }
     for (const Ref<>& item : top->rightItems) {
         Ref<> view = viewForItem(self, item);
-        if (!view) continue;
+        if (!view)
+            continue;
         place(self, view, right, true);
         right -= asView(view.get())->frame.size.width + kMargin;
     }
@@ -134,7 +151,8 @@ void layoutItems(UINavigationBarObject* self) {
 
 void setItems(UINavigationBarObject* self, std::vector<Ref<>> items) {
     for (const Ref<>& i : items)
-        if (auto* n = asNavigationItem(i.get())) n->bar = self;
+        if (auto* n = asNavigationItem(i.get()))
+            n->bar = self;
     self->items = std::move(items);
     markNeedsLayout(self);
 }
@@ -162,18 +180,22 @@ void installNavigationBarClass(Runtime& rt) {
     b.method("setItems:animated:", [](UINavigationBarObject* self, SEL, id items, BOOL) {
         setItems(self, items ? ns::items(items) : std::vector<Ref<>>{});
     });
-    b.method("topItem", [](UINavigationBarObject* self, SEL) { return self->items.empty() ? Ref<>() : self->items.back(); });
+    b.method("topItem", [](UINavigationBarObject* self, SEL) {
+        return self->items.empty() ? Ref<>() : self->items.back();
+    });
     b.method("backItem", [](UINavigationBarObject* self, SEL) {
         return self->items.size() < 2 ? Ref<>() : self->items[self->items.size() - 2];
     });
     b.method("pushNavigationItem:animated:", [](UINavigationBarObject* self, SEL, id item, BOOL) {
-        if (!asNavigationItem(item)) return;
+        if (!asNavigationItem(item))
+            return;
         std::vector<Ref<>> items = self->items;
         items.push_back(Ref<>(item));
         setItems(self, std::move(items));
     });
     b.method("popNavigationItemAnimated:", [](UINavigationBarObject* self, SEL, BOOL) -> Ref<> {
-        if (self->items.empty()) return nullptr;
+        if (self->items.empty())
+            return nullptr;
         Ref<> top = self->items.back();
         std::vector<Ref<>> items = self->items;
         items.pop_back();
@@ -186,22 +208,27 @@ void installNavigationBarClass(Runtime& rt) {
     b.method("setBarStyle:", [](UINavigationBarObject* self, SEL, NSInteger s) { self->barStyle = s; });
     b.method("isTranslucent", [](UINavigationBarObject* self, SEL) -> BOOL { return self->translucent; });
     b.method("setTranslucent:", [](UINavigationBarObject* self, SEL, BOOL v) { self->translucent = v; });
-    b.method("titleTextAttributes", [](UINavigationBarObject* self, SEL) { return self->titleTextAttributes; });
+    b.method("titleTextAttributes",
+             [](UINavigationBarObject* self, SEL) { return self->titleTextAttributes; });
     b.method("setTitleTextAttributes:", [](UINavigationBarObject* self, SEL, id attributes) {
         self->titleTextAttributes = copyOf(attributes);
         // The title label shows the new colour at once, like the platform's.
         Ref<> color = titleColor(self);
         for (const Ref<>& v : self->contentViews)
-            if (auto* label = asLabel(v.get()); label && color) label->textColor = color;
+            if (auto* label = asLabel(v.get()); label && color)
+                label->textColor = color;
     });
-    b.method("setBackgroundImage:forBarMetrics:", [](UINavigationBarObject* self, SEL, id image, NSInteger metrics) {
-        if (metrics == 0) self->backgroundImage = image;
-    });
+    b.method("setBackgroundImage:forBarMetrics:",
+             [](UINavigationBarObject* self, SEL, id image, NSInteger metrics) {
+                 if (metrics == 0)
+                     self->backgroundImage = image;
+             });
     b.method("backgroundImageForBarMetrics:", [](UINavigationBarObject* self, SEL, NSInteger metrics) {
         return metrics == 0 ? self->backgroundImage : Ref<>();
     });
     b.method("shadowImage", [](UINavigationBarObject* self, SEL) { return self->shadowImage; });
-    b.method("setShadowImage:", [](UINavigationBarObject* self, SEL, id image) { self->shadowImage = image; });
+    b.method("setShadowImage:",
+             [](UINavigationBarObject* self, SEL, id image) { self->shadowImage = image; });
     if (isIOS7()) {
         b.method("barTintColor", [](UINavigationBarObject* self, SEL) { return self->barTintColor; });
         b.method("setBarTintColor:", [](UINavigationBarObject* self, SEL, id c) { self->barTintColor = c; });
@@ -217,16 +244,20 @@ void installNavigationBarClass(Runtime& rt) {
     // A tap on one of the bar's buttons: the back button pops, an item sends its action.
     b.method("_itemButtonTapped:", [](UINavigationBarObject* self, SEL, id sender) {
         auto* button = objc::native_cast<UIBarItemButtonObject>(sender);
-        if (!button) return;
+        if (!button)
+            return;
         if (button->isBackButton) {
             Ref<> nav = self->navigationController.lock();
-            if (nav) objc::send<Ref<>>(nav, OBJC_SEL("popViewControllerAnimated:"), true);
-            else objc::send<Ref<>>(self, OBJC_SEL("popNavigationItemAnimated:"), true);
+            if (nav)
+                objc::send<Ref<>>(nav, OBJC_SEL("popViewControllerAnimated:"), true);
+            else
+                objc::send<Ref<>>(self, OBJC_SEL("popNavigationItemAnimated:"), true);
             return;
         }
         Ref<> item = button->item.lock();
         auto* bi = asBarButtonItem(item.get());
-        if (!bi || !bi->enabled || !bi->action) return;
+        if (!bi || !bi->enabled || !bi->action)
+            return;
         Ref<> target = bi->target.lock();
         sendApplicationAction(bi->action, target.get(), item.get(), nullptr);
     });

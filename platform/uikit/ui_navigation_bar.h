@@ -29,7 +29,9 @@ struct UIBarItemButtonObject : UIButtonObject {
     bool isBackButton = false;
 };
 
-inline UINavigationBarObject* asNavigationBar(objc::id obj) { return objc::native_cast<UINavigationBarObject>(obj); }
+inline UINavigationBarObject* asNavigationBar(objc::id obj) {
+    return objc::native_cast<UINavigationBarObject>(obj);
+}
 
 // The bar's height and where it sits under the status bar.
 inline constexpr double kNavigationBarHeight = 44;

@@ -21,19 +21,26 @@ void installResponderClass(Runtime& rt) {
     // Becoming first responder asks the current one to resign first; a refusal keeps it.
     b.method("becomeFirstResponder", [](id self, SEL) -> BOOL {
         UIKitState* state = processState();
-        if (!state) return NO;
+        if (!state)
+            return NO;
         Ref<> current = state->firstResponder.lock();
-        if (current.get() == self) return YES;
-        if (!objc::send<bool>(self, OBJC_SEL("canBecomeFirstResponder"))) return NO;
-        if (current && !objc::send<bool>(current, OBJC_SEL("resignFirstResponder"))) return NO;
+        if (current.get() == self)
+            return YES;
+        if (!objc::send<bool>(self, OBJC_SEL("canBecomeFirstResponder")))
+            return NO;
+        if (current && !objc::send<bool>(current, OBJC_SEL("resignFirstResponder")))
+            return NO;
         state->firstResponder = self;
         return YES;
     });
     b.method("resignFirstResponder", [](id self, SEL) -> BOOL {
         UIKitState* state = processState();
-        if (!state) return YES;
-        if (!objc::send<bool>(self, OBJC_SEL("canResignFirstResponder"))) return NO;
-        if (state->firstResponder.lock().get() == self) state->firstResponder = nullptr;
+        if (!state)
+            return YES;
+        if (!objc::send<bool>(self, OBJC_SEL("canResignFirstResponder")))
+            return NO;
+        if (state->firstResponder.lock().get() == self)
+            state->firstResponder = nullptr;
         return YES;
     });
     // Touches a responder does not handle go up the responder chain.
@@ -41,7 +48,8 @@ void installResponderClass(Runtime& rt) {
                             "touchesCancelled:withEvent:"}) {
         b.method(sel, [](id self, SEL cmd, id touches, id event) {
             Ref<> next = objc::send<Ref<>>(self, OBJC_SEL("nextResponder"));
-            if (next) objc::send<void>(next, cmd, touches, event);
+            if (next)
+                objc::send<void>(next, cmd, touches, event);
         });
     }
     b.build();

@@ -23,9 +23,11 @@ struct DeviceObject : objc::Object {};
 // Outside a process every call answers a fresh object.
 Ref<> singleton(id cls, Ref<> UIKitState::*slot) {
     UIKitState* state = processState();
-    if (!state) return objc::class_createInstance(static_cast<Class>(cls));
+    if (!state)
+        return objc::class_createInstance(static_cast<Class>(cls));
     Ref<>& kept = state->*slot;
-    if (!kept) kept = objc::class_createInstance(static_cast<Class>(cls));
+    if (!kept)
+        kept = objc::class_createInstance(static_cast<Class>(cls));
     return kept;
 }
 
@@ -35,7 +37,8 @@ void installScreenClass(Runtime& rt) {
     ClassBuilder b(rt, "UIScreen", "NSObject");
     b.native<ScreenObject>();
     b.classMethod("mainScreen", [](id self, SEL) { return singleton(self, &UIKitState::mainScreen); });
-    b.classMethod("screens", [](id self, SEL) { return ns::array({singleton(self, &UIKitState::mainScreen)}); });
+    b.classMethod("screens",
+                  [](id self, SEL) { return ns::array({singleton(self, &UIKitState::mainScreen)}); });
     b.method("bounds", [](id, SEL) { return screenBounds(); });
     // The screen less the status bar, where it shows.
     b.method("applicationFrame", [](id, SEL) {
@@ -56,7 +59,8 @@ void installDeviceClass(Runtime& rt) {
     ClassBuilder b(rt, "UIDevice", "NSObject");
     b.native<DeviceObject>();
     b.classMethod("currentDevice", [](id self, SEL) { return singleton(self, &UIKitState::currentDevice); });
-    b.method("userInterfaceIdiom", [](id, SEL) -> NSInteger { return static_cast<NSInteger>(currentProfile().idiom); });
+    b.method("userInterfaceIdiom",
+             [](id, SEL) -> NSInteger { return static_cast<NSInteger>(currentProfile().idiom); });
     b.method("systemVersion", [](id, SEL) { return ns::str(currentProfile().systemVersion); });
     b.method("systemName", [](id, SEL) { return ns::str(currentProfile().systemName); });
     b.method("model", [](id, SEL) { return ns::str(currentProfile().model); });

@@ -9,10 +9,12 @@ namespace uikit {
 namespace {
 
 void setOffset(UIScrollViewObject* self, CGPoint offset) {
-    if (self->boundsOrigin == offset) return;
+    if (self->boundsOrigin == offset)
+        return;
     self->boundsOrigin = offset;
     Ref<> d = self->delegate.lock();
-    if (d && objc::objc_responds(d, OBJC_SEL("scrollViewDidScroll:"))) objc::send<void>(d, OBJC_SEL("scrollViewDidScroll:"), self);
+    if (d && objc::objc_responds(d, OBJC_SEL("scrollViewDidScroll:")))
+        objc::send<void>(d, OBJC_SEL("scrollViewDidScroll:"), self);
 }
 
 } // namespace
@@ -23,10 +25,12 @@ void scrollRectToVisible(UIScrollViewObject* self, CGRect rect) {
     // The part of the bounds the insets leave free.
     CGFloat visibleTop = offset.y + in.top, visibleHeight = self->frame.size.height - in.top - in.bottom;
     CGFloat visibleLeft = offset.x + in.left, visibleWidth = self->frame.size.width - in.left - in.right;
-    if (rect.origin.y < visibleTop) offset.y = rect.origin.y - in.top;
+    if (rect.origin.y < visibleTop)
+        offset.y = rect.origin.y - in.top;
     else if (rect.origin.y + rect.size.height > visibleTop + visibleHeight)
         offset.y = std::min(rect.origin.y, rect.origin.y + rect.size.height - visibleHeight) - in.top;
-    if (rect.origin.x < visibleLeft) offset.x = rect.origin.x - in.left;
+    if (rect.origin.x < visibleLeft)
+        offset.x = rect.origin.x - in.left;
     else if (rect.origin.x + rect.size.width > visibleLeft + visibleWidth)
         offset.x = std::min(rect.origin.x, rect.origin.x + rect.size.width - visibleWidth) - in.left;
     CGFloat maxY = std::max(-in.top, self->contentSize.height + in.bottom - self->frame.size.height);
@@ -39,7 +43,8 @@ void scrollRectToVisible(UIScrollViewObject* self, CGRect rect) {
 void setContentInset(UIScrollViewObject* self, UIEdgeInsets inset) {
     bool atTop = self->boundsOrigin.y == -self->contentInset.top;
     self->contentInset = inset;
-    if (atTop) setOffset(self, {self->boundsOrigin.x, -inset.top});
+    if (atTop)
+        setOffset(self, {self->boundsOrigin.x, -inset.top});
 }
 
 void installScrollViewClass(Runtime& rt) {
@@ -52,16 +57,19 @@ void installScrollViewClass(Runtime& rt) {
     });
     b.method("contentOffset", [](UIScrollViewObject* self, SEL) { return self->boundsOrigin; });
     b.method("setContentOffset:", [](UIScrollViewObject* self, SEL, CGPoint p) { setOffset(self, p); });
-    b.method("setContentOffset:animated:", [](UIScrollViewObject* self, SEL, CGPoint p, BOOL) { setOffset(self, p); });
+    b.method("setContentOffset:animated:",
+             [](UIScrollViewObject* self, SEL, CGPoint p, BOOL) { setOffset(self, p); });
     b.method("contentSize", [](UIScrollViewObject* self, SEL) { return self->contentSize; });
     b.method("contentInset", [](UIScrollViewObject* self, SEL) { return self->contentInset; });
-    b.method("setContentInset:", [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) { setContentInset(self, inset); });
-    b.method("scrollIndicatorInsets", [](UIScrollViewObject* self, SEL) { return self->scrollIndicatorInsets; });
-    b.method("setScrollIndicatorInsets:", [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) {
-        self->scrollIndicatorInsets = inset;
-    });
+    b.method("setContentInset:",
+             [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) { setContentInset(self, inset); });
+    b.method("scrollIndicatorInsets",
+             [](UIScrollViewObject* self, SEL) { return self->scrollIndicatorInsets; });
+    b.method("setScrollIndicatorInsets:",
+             [](UIScrollViewObject* self, SEL, UIEdgeInsets inset) { self->scrollIndicatorInsets = inset; });
     b.method("setContentSize:", [](UIScrollViewObject* self, SEL, CGSize s) { self->contentSize = s; });
-    b.method("scrollRectToVisible:animated:", [](UIScrollViewObject* self, SEL, CGRect r, BOOL) { scrollRectToVisible(self, r); });
+    b.method("scrollRectToVisible:animated:",
+             [](UIScrollViewObject* self, SEL, CGRect r, BOOL) { scrollRectToVisible(self, r); });
     b.method("delegate", [](UIScrollViewObject* self, SEL) { return self->delegate.lock(); });
     b.method("setDelegate:", [](UIScrollViewObject* self, SEL, id d) { self->delegate = d; });
     b.method("isScrollEnabled", [](UIScrollViewObject* self, SEL) -> BOOL { return self->scrollEnabled; });
@@ -70,12 +78,18 @@ void installScrollViewClass(Runtime& rt) {
     b.method("setPagingEnabled:", [](UIScrollViewObject* self, SEL, BOOL v) { self->pagingEnabled = v; });
     b.method("bounces", [](UIScrollViewObject* self, SEL) -> BOOL { return self->bounces; });
     b.method("setBounces:", [](UIScrollViewObject* self, SEL, BOOL v) { self->bounces = v; });
-    b.method("alwaysBounceVertical", [](UIScrollViewObject* self, SEL) -> BOOL { return self->alwaysBounceVertical; });
-    b.method("setAlwaysBounceVertical:", [](UIScrollViewObject* self, SEL, BOOL v) { self->alwaysBounceVertical = v; });
-    b.method("showsVerticalScrollIndicator", [](UIScrollViewObject* self, SEL) -> BOOL { return self->showsVerticalScrollIndicator; });
-    b.method("setShowsVerticalScrollIndicator:", [](UIScrollViewObject* self, SEL, BOOL v) { self->showsVerticalScrollIndicator = v; });
-    b.method("showsHorizontalScrollIndicator", [](UIScrollViewObject* self, SEL) -> BOOL { return self->showsHorizontalScrollIndicator; });
-    b.method("setShowsHorizontalScrollIndicator:", [](UIScrollViewObject* self, SEL, BOOL v) { self->showsHorizontalScrollIndicator = v; });
+    b.method("alwaysBounceVertical",
+             [](UIScrollViewObject* self, SEL) -> BOOL { return self->alwaysBounceVertical; });
+    b.method("setAlwaysBounceVertical:",
+             [](UIScrollViewObject* self, SEL, BOOL v) { self->alwaysBounceVertical = v; });
+    b.method("showsVerticalScrollIndicator",
+             [](UIScrollViewObject* self, SEL) -> BOOL { return self->showsVerticalScrollIndicator; });
+    b.method("setShowsVerticalScrollIndicator:",
+             [](UIScrollViewObject* self, SEL, BOOL v) { self->showsVerticalScrollIndicator = v; });
+    b.method("showsHorizontalScrollIndicator",
+             [](UIScrollViewObject* self, SEL) -> BOOL { return self->showsHorizontalScrollIndicator; });
+    b.method("setShowsHorizontalScrollIndicator:",
+             [](UIScrollViewObject* self, SEL, BOOL v) { self->showsHorizontalScrollIndicator = v; });
     b.method("scrollsToTop", [](UIScrollViewObject* self, SEL) -> BOOL { return self->scrollsToTop; });
     b.method("setScrollsToTop:", [](UIScrollViewObject* self, SEL, BOOL v) { self->scrollsToTop = v; });
     b.method("isDragging", [](UIScrollViewObject*, SEL) -> BOOL { return NO; });

@@ -19,7 +19,9 @@ struct UIScrollViewObject : UIViewObject {
     bool scrollsToTop = true;
 };
 
-inline UIScrollViewObject* asScrollView(objc::id obj) { return objc::native_cast<UIScrollViewObject>(obj); }
+inline UIScrollViewObject* asScrollView(objc::id obj) {
+    return objc::native_cast<UIScrollViewObject>(obj);
+}
 
 // Scrolls the least distance that shows `rect` (in the scroll view's content coordinates)
 // between the content insets.

@@ -8,7 +8,9 @@ namespace uikit {
 namespace {
 
 // A switch has its own size whatever frame it is given: 51 x 31 from iOS 7 on, 79 x 27 before.
-CGSize switchSize() { return isIOS7() ? CGSize{51, 31} : CGSize{79, 27}; }
+CGSize switchSize() {
+    return isIOS7() ? CGSize{51, 31} : CGSize{79, 27};
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ void installSwitchClass(Runtime& rt) {
     // A tap that ends on the switch flips it, then reports the change and the touch up.
     b.method("endTrackingWithTouch:withEvent:", [](UISwitchObject* self, SEL, id touch, id event) {
         CGPoint p = objc::send<CGPoint>(touch, OBJC_SEL("locationInView:"), self);
-        if (!objc::send<bool>(self, OBJC_SEL("pointInside:withEvent:"), p, nullptr)) return;
+        if (!objc::send<bool>(self, OBJC_SEL("pointInside:withEvent:"), p, nullptr))
+            return;
         objc::send<void>(self, OBJC_SEL("setOn:animated:"), !self->on, true);
         sendControlActions(self, UIControlEventValueChanged, event);
     });

@@ -39,8 +39,12 @@ struct UITabBarControllerObject : UIViewControllerObject {
     std::vector<UIViewControllerObject*> visibleChildren() override;
 };
 
-inline UITabBarObject* asTabBar(objc::id obj) { return objc::native_cast<UITabBarObject>(obj); }
-inline UITabBarControllerObject* asTabBarController(objc::id obj) { return objc::native_cast<UITabBarControllerObject>(obj); }
+inline UITabBarObject* asTabBar(objc::id obj) {
+    return objc::native_cast<UITabBarObject>(obj);
+}
+inline UITabBarControllerObject* asTabBarController(objc::id obj) {
+    return objc::native_cast<UITabBarControllerObject>(obj);
+}
 
 inline constexpr double kTabBarHeight = 49;
 

@@ -26,12 +26,17 @@ Ref<> answering(const Weak<>& who, SEL sel) {
     return o && objc::objc_responds(o, sel) ? o : nullptr;
 }
 
-Ref<> pathObject(RowPath p) { return makeIndexPath(p.row, p.section); }
-RowPath pathOf(id indexPath) { return {indexPathSection(indexPath), indexPathRow(indexPath)}; }
+Ref<> pathObject(RowPath p) {
+    return makeIndexPath(p.row, p.section);
+}
+RowPath pathOf(id indexPath) {
+    return {indexPathSection(indexPath), indexPathRow(indexPath)};
+}
 
 NSInteger sectionCountFromSource(UITableViewObject* self) {
     Ref<> ds = self->dataSource.lock();
-    if (!ds) return 0;
+    if (!ds)
+        return 0;
     if (objc::objc_responds(ds, OBJC_SEL("numberOfSectionsInTableView:")))
         return objc::send<NSInteger>(ds, OBJC_SEL("numberOfSectionsInTableView:"), self);
     return 1;
@@ -39,13 +44,15 @@ NSInteger sectionCountFromSource(UITableViewObject* self) {
 
 NSInteger rowCountFromSource(UITableViewObject* self, NSInteger section) {
     Ref<> ds = self->dataSource.lock();
-    if (!ds) return 0;
+    if (!ds)
+        return 0;
     return objc::send<NSInteger>(ds, OBJC_SEL("tableView:numberOfRowsInSection:"), self, section);
 }
 
 double rowHeightFromDelegate(UITableViewObject* self, RowPath p) {
     if (Ref<> d = answering(self->delegate, OBJC_SEL("tableView:heightForRowAtIndexPath:")))
-        return objc::send<CGFloat>(d, OBJC_SEL("tableView:heightForRowAtIndexPath:"), self, pathObject(p).get());
+        return objc::send<CGFloat>(d, OBJC_SEL("tableView:heightForRowAtIndexPath:"), self,
+                                   pathObject(p).get());
     return self->rowHeight;
 }
 
@@ -56,7 +63,8 @@ Ref<> cellFromSource(UITableViewObject* self, RowPath p) {
     if (!asCell(cell.get()))
         throw objc::Crash("UITableView dataSource must return a cell from tableView:cellForRowAtIndexPath:");
     if (Ref<> d = answering(self->delegate, OBJC_SEL("tableView:willDisplayCell:forRowAtIndexPath:")))
-        objc::send<void>(d, OBJC_SEL("tableView:willDisplayCell:forRowAtIndexPath:"), self, cell.get(), path.get());
+        objc::send<void>(d, OBJC_SEL("tableView:willDisplayCell:forRowAtIndexPath:"), self, cell.get(),
+                         path.get());
     return cell;
 }
 
@@ -66,10 +74,12 @@ Ref<> headerFor(UITableViewObject* self, NSInteger section, double& height) {
         view = objc::send<Ref<>>(d, OBJC_SEL("tableView:viewForHeaderInSection:"), self, section);
     if (!view)
         if (Ref<> ds = answering(self->dataSource, OBJC_SEL("tableView:titleForHeaderInSection:"))) {
-            Ref<> title = objc::send<Ref<>>(ds, OBJC_SEL("tableView:titleForHeaderInSection:"), self, section);
+            Ref<> title =
+                objc::send<Ref<>>(ds, OBJC_SEL("tableView:titleForHeaderInSection:"), self, section);
             if (title) {
-                view = objc::send<Ref<>>(objc::send<Ref<>>(classNamed("UITableViewHeaderFooterView"), OBJC_SEL("alloc")),
-                                         OBJC_SEL("initWithReuseIdentifier:"), nullptr);
+                view = objc::send<Ref<>>(
+                    objc::send<Ref<>>(classNamed("UITableViewHeaderFooterView"), OBJC_SEL("alloc")),
+                    OBJC_SEL("initWithReuseIdentifier:"), nullptr);
                 Ref<> label = objc::send<Ref<>>(view, OBJC_SEL("textLabel"));
                 objc::send<void>(label, OBJC_SEL("setText:"), title.get());
             }
@@ -85,16 +95,21 @@ Ref<> headerFor(UITableViewObject* self, NSInteger section, double& height) {
 
 void recycle(UITableViewObject* self, const Ref<>& cellRef) {
     auto* cell = asCell(cellRef.get());
-    if (!cell) return;
-    if (cell->superview == self) objc::send<void>(cell, OBJC_SEL("removeFromSuperview"));
-    if (self->selectedRow) cell->selected = false;
+    if (!cell)
+        return;
+    if (cell->superview == self)
+        objc::send<void>(cell, OBJC_SEL("removeFromSuperview"));
+    if (self->selectedRow)
+        cell->selected = false;
     std::string identifier = textOf(cell->reuseIdentifier);
-    if (!identifier.empty()) self->reusableCells[identifier].push_back(cellRef);
+    if (!identifier.empty())
+        self->reusableCells[identifier].push_back(cellRef);
 }
 
 void removeHeaders(UITableViewObject* self) {
     for (auto& s : self->sections)
-        if (auto* v = asView(s.headerView.get()); v && v->superview == self) objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
+        if (auto* v = asView(s.headerView.get()); v && v->superview == self)
+            objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
 }
 
 // Puts the header, the sections' headers and the cells in place, top to bottom.
@@ -103,12 +118,16 @@ void layoutContent(UITableViewObject* self) {
     double y = 0;
     auto placeView = [&](const Ref<>& view, double height, bool atBack) {
         auto* v = asView(view.get());
-        if (!v) return;
+        if (!v)
+            return;
         CGRect frame{{0, y}, {width, height}};
-        if (v->frame != frame) objc::send<void>(v, OBJC_SEL("setFrame:"), frame);
+        if (v->frame != frame)
+            objc::send<void>(v, OBJC_SEL("setFrame:"), frame);
         if (v->superview != self) {
-            if (atBack) objc::send<void>(self, OBJC_SEL("insertSubview:atIndex:"), v, NSInteger{0});
-            else objc::send<void>(self, OBJC_SEL("addSubview:"), v);
+            if (atBack)
+                objc::send<void>(self, OBJC_SEL("insertSubview:atIndex:"), v, NSInteger{0});
+            else
+                objc::send<void>(self, OBJC_SEL("addSubview:"), v);
         }
     };
     if (auto* h = asView(self->tableHeaderView.get())) {
@@ -116,7 +135,8 @@ void layoutContent(UITableViewObject* self) {
         y += h->frame.size.height;
     }
     for (auto& s : self->sections) {
-        if (s.headerView) placeView(s.headerView, s.headerHeight, false);
+        if (s.headerView)
+            placeView(s.headerView, s.headerHeight, false);
         y += s.headerHeight;
         for (std::size_t r = 0; r < s.cells.size(); ++r) {
             placeView(s.cells[r], s.rowHeights[r], false);
@@ -129,7 +149,8 @@ void layoutContent(UITableViewObject* self) {
     }
     if (auto* bg = asView(self->backgroundView.get())) {
         bg->frame = {self->boundsOrigin, self->frame.size};
-        if (bg->superview != self) objc::send<void>(self, OBJC_SEL("insertSubview:atIndex:"), bg, NSInteger{0});
+        if (bg->superview != self)
+            objc::send<void>(self, OBJC_SEL("insertSubview:atIndex:"), bg, NSInteger{0});
     }
     self->contentSize = {width, y};
 }
@@ -138,10 +159,12 @@ void endSwipe(UITableViewObject* self);
 
 void loadData(UITableViewObject* self) {
     self->needsReload = false;
-    if (self->swipedRow) endSwipe(self);
+    if (self->swipedRow)
+        endSwipe(self);
     removeHeaders(self);
     for (auto& s : self->sections)
-        for (const Ref<>& c : s.cells) recycle(self, c);
+        for (const Ref<>& c : s.cells)
+            recycle(self, c);
     self->sections.clear();
     self->selectedRow.reset();
     NSInteger count = sectionCountFromSource(self);
@@ -150,10 +173,12 @@ void loadData(UITableViewObject* self) {
         auto& sec = self->sections[static_cast<std::size_t>(s)];
         sec.headerView = headerFor(self, s, sec.headerHeight);
         NSInteger rows = rowCountFromSource(self, s);
-        for (NSInteger r = 0; r < rows; ++r) sec.rowHeights.push_back(rowHeightFromDelegate(self, {s, r}));
+        for (NSInteger r = 0; r < rows; ++r)
+            sec.rowHeights.push_back(rowHeightFromDelegate(self, {s, r}));
     }
     for (NSInteger s = 0; s < count; ++s)
-        for (NSInteger r = 0; r < static_cast<NSInteger>(self->sections[static_cast<std::size_t>(s)].rowHeights.size()); ++r)
+        for (NSInteger r = 0;
+             r < static_cast<NSInteger>(self->sections[static_cast<std::size_t>(s)].rowHeights.size()); ++r)
             self->sections[static_cast<std::size_t>(s)].cells.push_back(cellFromSource(self, {s, r}));
     layoutContent(self);
 }
@@ -164,7 +189,9 @@ bool validRow(UITableViewObject* self, RowPath p) {
 }
 
 Ref<> cellAt(UITableViewObject* self, RowPath p) {
-    return validRow(self, p) ? self->sections[static_cast<std::size_t>(p.section)].cells[static_cast<std::size_t>(p.row)] : nullptr;
+    return validRow(self, p)
+               ? self->sections[static_cast<std::size_t>(p.section)].cells[static_cast<std::size_t>(p.row)]
+               : nullptr;
 }
 
 std::optional<RowPath> rowAtPoint(UITableViewObject* self, CGPoint p) {
@@ -183,52 +210,63 @@ bool canEditRow(UITableViewObject* self, RowPath p) {
 
 NSInteger editingStyle(UITableViewObject* self, RowPath p) {
     if (Ref<> d = answering(self->delegate, OBJC_SEL("tableView:editingStyleForRowAtIndexPath:")))
-        return objc::send<NSInteger>(d, OBJC_SEL("tableView:editingStyleForRowAtIndexPath:"), self, pathObject(p).get());
+        return objc::send<NSInteger>(d, OBJC_SEL("tableView:editingStyleForRowAtIndexPath:"), self,
+                                     pathObject(p).get());
     return UITableViewCellEditingStyleDelete;
 }
 
 void tellDelegate(UITableViewObject* self, SEL sel, RowPath p) {
-    if (Ref<> d = answering(self->delegate, sel)) objc::send<void>(d, sel, self, pathObject(p).get());
+    if (Ref<> d = answering(self->delegate, sel))
+        objc::send<void>(d, sel, self, pathObject(p).get());
 }
 
 void commitEditing(UITableViewObject* self, NSInteger style, RowPath p) {
     Ref<> ds = self->dataSource.lock();
-    objc::send<void>(ds, OBJC_SEL("tableView:commitEditingStyle:forRowAtIndexPath:"), self, style, pathObject(p).get());
+    objc::send<void>(ds, OBJC_SEL("tableView:commitEditingStyle:forRowAtIndexPath:"), self, style,
+                     pathObject(p).get());
 }
 
 void showDeleteConfirmation(UITableViewObject* self, RowPath p) {
-    if (self->swipedRow) endSwipe(self);
+    if (self->swipedRow)
+        endSwipe(self);
     Ref<> cellRef = cellAt(self, p);
     auto* cell = asCell(cellRef.get());
-    if (!cell) return;
-    if (!self->editing) tellDelegate(self, OBJC_SEL("tableView:willBeginEditingRowAtIndexPath:"), p);
+    if (!cell)
+        return;
+    if (!self->editing)
+        tellDelegate(self, OBJC_SEL("tableView:willBeginEditingRowAtIndexPath:"), p);
     self->swipedRow = p;
-    objc::send<void>(cell, OBJC_SEL("willTransitionToState:"), UITableViewCellStateShowingDeleteConfirmationMask);
+    objc::send<void>(cell, OBJC_SEL("willTransitionToState:"),
+                     UITableViewCellStateShowingDeleteConfirmationMask);
     cell->showingDeleteConfirmation = true;
     Ref<> title = ns::str("Delete");
     SEL titleSel = OBJC_SEL("tableView:titleForDeleteConfirmationButtonForRowAtIndexPath:");
     if (Ref<> d = answering(self->delegate, titleSel))
-        if (Ref<> t = objc::send<Ref<>>(d, titleSel, self, pathObject(p).get())) title = t;
+        if (Ref<> t = objc::send<Ref<>>(d, titleSel, self, pathObject(p).get()))
+            title = t;
     Ref<> button = allocInitWithFrame("UITableViewCellDeleteConfirmationButton", CGRectZero);
     objc::send<void>(button, OBJC_SEL("setTitle:forState:"), title.get(), UIControlStateNormal);
     objc::send<void>(button, OBJC_SEL("setBackgroundColor:"), makeColor(1, 0.231, 0.188, 1).get());
     double width = std::max(82.0, estimatedTextSize(text16Of(title), 15).width + 30);
     asView(button.get())->frame = {{cell->frame.size.width - width, 0}, {width, cell->frame.size.height}};
-    objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self, OBJC_SEL("_deleteConfirmationTapped:"),
-                     UIControlEventTouchUpInside);
+    objc::send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), self,
+                     OBJC_SEL("_deleteConfirmationTapped:"), UIControlEventTouchUpInside);
     cell->deleteConfirmationButton = button;
     objc::send<void>(cell, OBJC_SEL("addSubview:"), button.get());
-    objc::send<void>(cell, OBJC_SEL("didTransitionToState:"), UITableViewCellStateShowingDeleteConfirmationMask);
+    objc::send<void>(cell, OBJC_SEL("didTransitionToState:"),
+                     UITableViewCellStateShowingDeleteConfirmationMask);
     markNeedsLayout(cell);
 }
 
 void endSwipe(UITableViewObject* self) {
-    if (!self->swipedRow) return;
+    if (!self->swipedRow)
+        return;
     RowPath p = *self->swipedRow;
     self->swipedRow.reset();
     Ref<> cellRef = cellAt(self, p);
     auto* cell = asCell(cellRef.get());
-    NSUInteger state = self->editing ? UITableViewCellStateShowingEditControlMask : UITableViewCellStateDefaultMask;
+    NSUInteger state =
+        self->editing ? UITableViewCellStateShowingEditControlMask : UITableViewCellStateDefaultMask;
     if (cell && cell->showingDeleteConfirmation) {
         objc::send<void>(cell, OBJC_SEL("willTransitionToState:"), state);
         cell->showingDeleteConfirmation = false;
@@ -238,18 +276,22 @@ void endSwipe(UITableViewObject* self) {
         objc::send<void>(cell, OBJC_SEL("didTransitionToState:"), state);
         markNeedsLayout(cell);
     }
-    if (!self->editing) tellDelegate(self, OBJC_SEL("tableView:didEndEditingRowAtIndexPath:"), p);
+    if (!self->editing)
+        tellDelegate(self, OBJC_SEL("tableView:didEndEditingRowAtIndexPath:"), p);
 }
 
 void updateEditControls(UITableViewObject* self) {
     for (std::size_t s = 0; s < self->sections.size(); ++s)
         for (std::size_t r = 0; r < self->sections[s].cells.size(); ++r) {
             auto* cell = asCell(self->sections[s].cells[r].get());
-            if (!cell) continue;
+            if (!cell)
+                continue;
             RowPath p{static_cast<NSInteger>(s), static_cast<NSInteger>(r)};
-            bool wants = self->editing && canEditRow(self, p) && editingStyle(self, p) != UITableViewCellEditingStyleNone;
+            bool wants = self->editing && canEditRow(self, p) &&
+                         editingStyle(self, p) != UITableViewCellEditingStyleNone;
             if (wants && !cell->editControl) {
-                cell->editControl = allocInitWithFrame("UITableViewCellEditControl", CGRect{{0, 0}, {38, cell->frame.size.height}});
+                cell->editControl = allocInitWithFrame("UITableViewCellEditControl",
+                                                       CGRect{{0, 0}, {38, cell->frame.size.height}});
                 objc::send<void>(cell->editControl, OBJC_SEL("addTarget:action:forControlEvents:"), self,
                                  OBJC_SEL("_editControlTapped:"), UIControlEventTouchUpInside);
                 objc::send<void>(cell, OBJC_SEL("addSubview:"), cell->editControl.get());
@@ -267,26 +309,33 @@ void selectRow(UITableViewObject* self, RowPath p, bool fromTouch) {
         SEL will = OBJC_SEL("tableView:willSelectRowAtIndexPath:");
         if (Ref<> d = answering(self->delegate, will)) {
             Ref<> chosen = objc::send<Ref<>>(d, will, self, path.get());
-            if (!chosen) return;
+            if (!chosen)
+                return;
             p = pathOf(chosen);
             path = chosen;
-            if (!validRow(self, p)) return;
+            if (!validRow(self, p))
+                return;
         }
     }
     if (self->selectedRow && !(*self->selectedRow == p)) {
         RowPath old = *self->selectedRow;
         self->selectedRow.reset();
-        if (Ref<> c = cellAt(self, old)) objc::send<void>(c, OBJC_SEL("setSelected:animated:"), false, false);
-        if (fromTouch) tellDelegate(self, OBJC_SEL("tableView:didDeselectRowAtIndexPath:"), old);
+        if (Ref<> c = cellAt(self, old))
+            objc::send<void>(c, OBJC_SEL("setSelected:animated:"), false, false);
+        if (fromTouch)
+            tellDelegate(self, OBJC_SEL("tableView:didDeselectRowAtIndexPath:"), old);
     }
     self->selectedRow = p;
-    if (Ref<> c = cellAt(self, p)) objc::send<void>(c, OBJC_SEL("setSelected:animated:"), true, false);
-    if (fromTouch) tellDelegate(self, OBJC_SEL("tableView:didSelectRowAtIndexPath:"), p);
+    if (Ref<> c = cellAt(self, p))
+        objc::send<void>(c, OBJC_SEL("setSelected:animated:"), true, false);
+    if (fromTouch)
+        tellDelegate(self, OBJC_SEL("tableView:didSelectRowAtIndexPath:"), p);
 }
 
 std::vector<RowPath> pathsOf(id array) {
     std::vector<RowPath> out;
-    for (const Ref<>& p : ns::items(array)) out.push_back(pathOf(p));
+    for (const Ref<>& p : ns::items(array))
+        out.push_back(pathOf(p));
     return out;
 }
 
@@ -298,47 +347,58 @@ void applyRowUpdates(UITableViewObject* self, std::vector<RowPath> deletes, std:
         loadData(self);
         return;
     }
-    if (self->swipedRow) endSwipe(self);
+    if (self->swipedRow)
+        endSwipe(self);
     NSInteger sectionCount = sectionCountFromSource(self);
     if (sectionCount != static_cast<NSInteger>(self->sections.size()))
-        throw objc::Crash("Invalid update: invalid number of sections. The number of sections contained in the table "
-                          "view after the update (" + std::to_string(sectionCount) +
-                          ") must be equal to the number of sections contained in the table view before the update (" +
-                          std::to_string(self->sections.size()) + ")");
+        throw objc::Crash(
+            "Invalid update: invalid number of sections. The number of sections contained in the table "
+            "view after the update (" +
+            std::to_string(sectionCount) +
+            ") must be equal to the number of sections contained in the table view before the update (" +
+            std::to_string(self->sections.size()) + ")");
     for (NSInteger s = 0; s < sectionCount; ++s) {
         auto& sec = self->sections[static_cast<std::size_t>(s)];
         auto count = [s](const std::vector<RowPath>& v) {
             std::set<NSInteger> rows;
             for (const RowPath& p : v)
-                if (p.section == s) rows.insert(p.row);
+                if (p.section == s)
+                    rows.insert(p.row);
             return static_cast<NSInteger>(rows.size());
         };
         NSInteger before = static_cast<NSInteger>(sec.cells.size());
         NSInteger deleted = count(deletes), inserted = count(inserts);
         NSInteger after = rowCountFromSource(self, s);
         if (after != before - deleted + inserted)
-            throw objc::Crash("Invalid update: invalid number of rows in section " + std::to_string(s) +
-                              ".  The number of rows contained in an existing section after the update (" +
-                              std::to_string(after) +
-                              ") must be equal to the number of rows contained in that section before the update (" +
-                              std::to_string(before) + "), plus or minus the number of rows inserted or deleted from "
-                              "that section (" + std::to_string(inserted) + " inserted, " + std::to_string(deleted) +
-                              " deleted)");
+            throw objc::Crash(
+                "Invalid update: invalid number of rows in section " + std::to_string(s) +
+                ".  The number of rows contained in an existing section after the update (" +
+                std::to_string(after) +
+                ") must be equal to the number of rows contained in that section before the update (" +
+                std::to_string(before) +
+                "), plus or minus the number of rows inserted or deleted from "
+                "that section (" +
+                std::to_string(inserted) + " inserted, " + std::to_string(deleted) + " deleted)");
         for (const RowPath& p : deletes)
             if (p.section == s && (p.row < 0 || p.row >= before))
-                throw objc::Crash("attempt to delete row " + std::to_string(p.row) + " from section " + std::to_string(s) +
-                                  " which only contains " + std::to_string(before) + " rows before the update");
+                throw objc::Crash("attempt to delete row " + std::to_string(p.row) + " from section " +
+                                  std::to_string(s) + " which only contains " + std::to_string(before) +
+                                  " rows before the update");
     }
     for (NSInteger s = 0; s < sectionCount; ++s) {
         auto& sec = self->sections[static_cast<std::size_t>(s)];
         std::set<NSInteger> gone, fresh, redo;
         for (const RowPath& p : deletes)
-            if (p.section == s) gone.insert(p.row);
+            if (p.section == s)
+                gone.insert(p.row);
         for (const RowPath& p : inserts)
-            if (p.section == s) fresh.insert(p.row);
+            if (p.section == s)
+                fresh.insert(p.row);
         for (const RowPath& p : reloads)
-            if (p.section == s && !gone.count(p.row)) redo.insert(p.row);
-        if (gone.empty() && fresh.empty() && redo.empty()) continue;
+            if (p.section == s && !gone.count(p.row))
+                redo.insert(p.row);
+        if (gone.empty() && fresh.empty() && redo.empty())
+            continue;
         // Survivors keep their cells (reloaded ones are asked anew); new rows get new cells.
         std::vector<Ref<>> kept;
         std::vector<bool> keptNeedsCell;
@@ -347,7 +407,8 @@ void applyRowUpdates(UITableViewObject* self, std::vector<RowPath> deletes, std:
                 recycle(self, sec.cells[static_cast<std::size_t>(r)]);
                 continue;
             }
-            if (redo.count(r)) recycle(self, sec.cells[static_cast<std::size_t>(r)]);
+            if (redo.count(r))
+                recycle(self, sec.cells[static_cast<std::size_t>(r)]);
             kept.push_back(redo.count(r) ? nullptr : sec.cells[static_cast<std::size_t>(r)]);
             keptNeedsCell.push_back(redo.count(r) > 0);
         }
@@ -358,21 +419,26 @@ void applyRowUpdates(UITableViewObject* self, std::vector<RowPath> deletes, std:
         }
         sec.cells = kept;
         sec.rowHeights.assign(kept.size(), self->rowHeight);
-        for (std::size_t r = 0; r < kept.size(); ++r) sec.rowHeights[r] = rowHeightFromDelegate(self, {s, static_cast<NSInteger>(r)});
         for (std::size_t r = 0; r < kept.size(); ++r)
-            if (keptNeedsCell[r]) sec.cells[r] = cellFromSource(self, {s, static_cast<NSInteger>(r)});
+            sec.rowHeights[r] = rowHeightFromDelegate(self, {s, static_cast<NSInteger>(r)});
+        for (std::size_t r = 0; r < kept.size(); ++r)
+            if (keptNeedsCell[r])
+                sec.cells[r] = cellFromSource(self, {s, static_cast<NSInteger>(r)});
     }
     if (self->selectedRow)
         for (const RowPath& p : deletes)
-            if (p == *self->selectedRow) self->selectedRow.reset();
+            if (p == *self->selectedRow)
+                self->selectedRow.reset();
     layoutContent(self);
-    if (self->editing) updateEditControls(self);
+    if (self->editing)
+        updateEditControls(self);
 }
 
 } // namespace
 
 void reloadTableIfNeeded(UITableViewObject* table) {
-    if (table->needsReload) loadData(table);
+    if (table->needsReload)
+        loadData(table);
 }
 
 Ref<> tableCellAt(UITableViewObject* table, NSInteger section, NSInteger row) {
@@ -384,7 +450,8 @@ std::optional<RowPath> tableRowOfCell(UITableViewObject* table, id cell) {
     reloadTableIfNeeded(table);
     for (std::size_t s = 0; s < table->sections.size(); ++s)
         for (std::size_t r = 0; r < table->sections[s].cells.size(); ++r)
-            if (table->sections[s].cells[r].get() == cell) return RowPath{static_cast<NSInteger>(s), static_cast<NSInteger>(r)};
+            if (table->sections[s].cells[r].get() == cell)
+                return RowPath{static_cast<NSInteger>(s), static_cast<NSInteger>(r)};
     return std::nullopt;
 }
 
@@ -408,13 +475,16 @@ void installTableViewClasses(Runtime& rt) {
     b.method("initWithFrame:style:", [](UITableViewObject* self, SEL, CGRect frame, NSInteger style) {
         Ref<> me = objc::sendSuper<Ref<>>(classNamed("UITableView"), self, OBJC_SEL("initWithFrame:"), frame);
         self->style = style;
-        self->backgroundColor = style == UITableViewStyleGrouped
-                                    ? objc::send<Ref<>>(classNamed("UIColor"), OBJC_SEL("groupTableViewBackgroundColor"))
-                                    : makeColor(1, 1, 1, 1);
-        if (style == UITableViewStyleGrouped) self->sectionHeaderHeight = self->sectionFooterHeight = 10;
+        self->backgroundColor =
+            style == UITableViewStyleGrouped
+                ? objc::send<Ref<>>(classNamed("UIColor"), OBJC_SEL("groupTableViewBackgroundColor"))
+                : makeColor(1, 1, 1, 1);
+        if (style == UITableViewStyleGrouped)
+            self->sectionHeaderHeight = self->sectionFooterHeight = 10;
         // Swipe-to-delete is a swipe to the left, recognised by the table itself.
         Ref<> recognizer = objc::send<Ref<>>(classNamed("UISwipeGestureRecognizer"), OBJC_SEL("alloc"));
-        recognizer = objc::send<Ref<>>(recognizer, OBJC_SEL("initWithTarget:action:"), self, OBJC_SEL("_swipeToDelete:"));
+        recognizer = objc::send<Ref<>>(recognizer, OBJC_SEL("initWithTarget:action:"), self,
+                                       OBJC_SEL("_swipeToDelete:"));
         objc::send<void>(recognizer, OBJC_SEL("setDirection:"), UISwipeGestureRecognizerDirectionLeft);
         self->swipeRecognizer = recognizer;
         objc::send<void>(self, OBJC_SEL("addGestureRecognizer:"), recognizer.get());
@@ -438,12 +508,17 @@ void installTableViewClasses(Runtime& rt) {
         self->needsReload = true;
         markNeedsLayout(self);
     });
-    b.method("sectionHeaderHeight", [](UITableViewObject* self, SEL) -> CGFloat { return self->sectionHeaderHeight; });
-    b.method("setSectionHeaderHeight:", [](UITableViewObject* self, SEL, CGFloat h) { self->sectionHeaderHeight = h; });
-    b.method("sectionFooterHeight", [](UITableViewObject* self, SEL) -> CGFloat { return self->sectionFooterHeight; });
-    b.method("setSectionFooterHeight:", [](UITableViewObject* self, SEL, CGFloat h) { self->sectionFooterHeight = h; });
+    b.method("sectionHeaderHeight",
+             [](UITableViewObject* self, SEL) -> CGFloat { return self->sectionHeaderHeight; });
+    b.method("setSectionHeaderHeight:",
+             [](UITableViewObject* self, SEL, CGFloat h) { self->sectionHeaderHeight = h; });
+    b.method("sectionFooterHeight",
+             [](UITableViewObject* self, SEL) -> CGFloat { return self->sectionFooterHeight; });
+    b.method("setSectionFooterHeight:",
+             [](UITableViewObject* self, SEL, CGFloat h) { self->sectionFooterHeight = h; });
     b.method("separatorStyle", [](UITableViewObject* self, SEL) { return self->separatorStyle; });
-    b.method("setSeparatorStyle:", [](UITableViewObject* self, SEL, NSInteger s) { self->separatorStyle = s; });
+    b.method("setSeparatorStyle:",
+             [](UITableViewObject* self, SEL, NSInteger s) { self->separatorStyle = s; });
     b.method("separatorColor", [](UITableViewObject* self, SEL) { return self->separatorColor; });
     b.method("setSeparatorColor:", [](UITableViewObject* self, SEL, id c) { self->separatorColor = c; });
     b.method("backgroundView", [](UITableViewObject* self, SEL) { return self->backgroundView; });
@@ -470,8 +545,10 @@ void installTableViewClasses(Runtime& rt) {
     });
     b.method("allowsSelection", [](UITableViewObject* self, SEL) -> BOOL { return self->allowsSelection; });
     b.method("setAllowsSelection:", [](UITableViewObject* self, SEL, BOOL v) { self->allowsSelection = v; });
-    b.method("allowsSelectionDuringEditing", [](UITableViewObject* self, SEL) -> BOOL { return self->allowsSelectionDuringEditing; });
-    b.method("setAllowsSelectionDuringEditing:", [](UITableViewObject* self, SEL, BOOL v) { self->allowsSelectionDuringEditing = v; });
+    b.method("allowsSelectionDuringEditing",
+             [](UITableViewObject* self, SEL) -> BOOL { return self->allowsSelectionDuringEditing; });
+    b.method("setAllowsSelectionDuringEditing:",
+             [](UITableViewObject* self, SEL, BOOL v) { self->allowsSelectionDuringEditing = v; });
     if (isIOS7()) {
         b.method("separatorInset", [](UITableViewObject*, SEL) { return CGSize{15, 0}; });
     }
@@ -487,7 +564,8 @@ void installTableViewClasses(Runtime& rt) {
     });
     b.method("numberOfRowsInSection:", [](UITableViewObject* self, SEL, NSInteger section) -> NSInteger {
         reloadTableIfNeeded(self);
-        if (section < 0 || section >= static_cast<NSInteger>(self->sections.size())) return 0;
+        if (section < 0 || section >= static_cast<NSInteger>(self->sections.size()))
+            return 0;
         return static_cast<NSInteger>(self->sections[static_cast<std::size_t>(section)].cells.size());
     });
     b.method("cellForRowAtIndexPath:", [](UITableViewObject* self, SEL, id path) {
@@ -508,7 +586,8 @@ void installTableViewClasses(Runtime& rt) {
     b.method("visibleCells", [](UITableViewObject* self, SEL) {
         reloadTableIfNeeded(self);
         std::vector<Ref<>> cells;
-        for (auto& s : self->sections) cells.insert(cells.end(), s.cells.begin(), s.cells.end());
+        for (auto& s : self->sections)
+            cells.insert(cells.end(), s.cells.begin(), s.cells.end());
         return Ref<>(ns::makeArray(cells));
     });
     b.method("indexPathsForVisibleRows", [](UITableViewObject* self, SEL) {
@@ -530,11 +609,13 @@ void installTableViewClasses(Runtime& rt) {
         }
         if (auto it = self->registeredCellClasses.find(key); it != self->registeredCellClasses.end()) {
             Ref<> cell = objc::send<Ref<>>(it->second, OBJC_SEL("alloc"));
-            return objc::send<Ref<>>(cell, OBJC_SEL("initWithStyle:reuseIdentifier:"), UITableViewCellStyleDefault, identifier);
+            return objc::send<Ref<>>(cell, OBJC_SEL("initWithStyle:reuseIdentifier:"),
+                                     UITableViewCellStyleDefault, identifier);
         }
         return nullptr;
     });
-    b.method("dequeueReusableCellWithIdentifier:forIndexPath:", [](UITableViewObject* self, SEL, id identifier, id) {
+    b.method("dequeueReusableCellWithIdentifier:forIndexPath:", [](UITableViewObject* self, SEL,
+                                                                   id identifier, id) {
         std::string key = textOf(identifier);
         Ref<> cell = objc::send<Ref<>>(self, OBJC_SEL("dequeueReusableCellWithIdentifier:"), identifier);
         if (!cell)
@@ -542,17 +623,22 @@ void installTableViewClasses(Runtime& rt) {
                               " - must register a nib or a class for the identifier");
         return cell;
     });
-    b.method("registerClass:forCellReuseIdentifier:", [](UITableViewObject* self, SEL, Class cls, id identifier) {
-        if (cls) self->registeredCellClasses[textOf(identifier)] = cls;
-        else self->registeredCellClasses.erase(textOf(identifier));
-    });
+    b.method("registerClass:forCellReuseIdentifier:",
+             [](UITableViewObject* self, SEL, Class cls, id identifier) {
+                 if (cls)
+                     self->registeredCellClasses[textOf(identifier)] = cls;
+                 else
+                     self->registeredCellClasses.erase(textOf(identifier));
+             });
 
     // ---- updates --------------------------------------------------------------------------------
     b.method("beginUpdates", [](UITableViewObject* self, SEL) {
-        if (self->updateDepth++ == 0) self->pending = {};
+        if (self->updateDepth++ == 0)
+            self->pending = {};
     });
     b.method("endUpdates", [](UITableViewObject* self, SEL) {
-        if (self->updateDepth == 0 || --self->updateDepth > 0) return;
+        if (self->updateDepth == 0 || --self->updateDepth > 0)
+            return;
         UITableViewObject::PendingUpdates p = std::move(self->pending);
         self->pending = {};
         applyRowUpdates(self, p.deletes, p.inserts, p.reloads);
@@ -566,7 +652,8 @@ void installTableViewClasses(Runtime& rt) {
                 target.insert(target.end(), list.begin(), list.end());
                 return;
             }
-            applyRowUpdates(self, which == 0 ? list : std::vector<RowPath>{}, which == 1 ? list : std::vector<RowPath>{},
+            applyRowUpdates(self, which == 0 ? list : std::vector<RowPath>{},
+                            which == 1 ? list : std::vector<RowPath>{},
                             which == 2 ? list : std::vector<RowPath>{});
         };
     };
@@ -586,25 +673,32 @@ void installTableViewClasses(Runtime& rt) {
     b.method("indexPathForSelectedRow", [](UITableViewObject* self, SEL) -> Ref<> {
         return self->selectedRow ? pathObject(*self->selectedRow) : nullptr;
     });
-    b.method("selectRowAtIndexPath:animated:scrollPosition:", [](UITableViewObject* self, SEL, id path, BOOL, NSInteger) {
-        reloadTableIfNeeded(self);
-        if (!path) {
-            if (self->selectedRow) objc::send<void>(self, OBJC_SEL("deselectRowAtIndexPath:animated:"), pathObject(*self->selectedRow).get(), false);
-            return;
-        }
-        RowPath p = pathOf(path);
-        if (validRow(self, p)) selectRow(self, p, false);
-    });
+    b.method("selectRowAtIndexPath:animated:scrollPosition:",
+             [](UITableViewObject* self, SEL, id path, BOOL, NSInteger) {
+                 reloadTableIfNeeded(self);
+                 if (!path) {
+                     if (self->selectedRow)
+                         objc::send<void>(self, OBJC_SEL("deselectRowAtIndexPath:animated:"),
+                                          pathObject(*self->selectedRow).get(), false);
+                     return;
+                 }
+                 RowPath p = pathOf(path);
+                 if (validRow(self, p))
+                     selectRow(self, p, false);
+             });
     b.method("deselectRowAtIndexPath:animated:", [](UITableViewObject* self, SEL, id path, BOOL) {
-        if (!path || !self->selectedRow || !(*self->selectedRow == pathOf(path))) return;
+        if (!path || !self->selectedRow || !(*self->selectedRow == pathOf(path)))
+            return;
         RowPath p = *self->selectedRow;
         self->selectedRow.reset();
-        if (Ref<> c = cellAt(self, p)) objc::send<void>(c, OBJC_SEL("setSelected:animated:"), false, false);
+        if (Ref<> c = cellAt(self, p))
+            objc::send<void>(c, OBJC_SEL("setSelected:animated:"), false, false);
     });
-    b.method("scrollToRowAtIndexPath:atScrollPosition:animated:", [](UITableViewObject* self, SEL, id path, NSInteger, BOOL) {
-        CGRect r = tableRowRect(self, indexPathSection(path), indexPathRow(path));
-        scrollRectToVisible(self, r);
-    });
+    b.method("scrollToRowAtIndexPath:atScrollPosition:animated:",
+             [](UITableViewObject* self, SEL, id path, NSInteger, BOOL) {
+                 CGRect r = tableRowRect(self, indexPathSection(path), indexPathRow(path));
+                 scrollRectToVisible(self, r);
+             });
 
     // ---- editing --------------------------------------------------------------------------------
     b.method("isEditing", [](UITableViewObject* self, SEL) -> BOOL { return self->editing; });
@@ -612,40 +706,51 @@ void installTableViewClasses(Runtime& rt) {
         objc::send<void>(self, OBJC_SEL("setEditing:animated:"), v, false);
     });
     b.method("setEditing:animated:", [](UITableViewObject* self, SEL, BOOL editing, BOOL animated) {
-        if (self->swipedRow) endSwipe(self);
-        if (self->editing == editing) return;
+        if (self->swipedRow)
+            endSwipe(self);
+        if (self->editing == editing)
+            return;
         self->editing = editing;
         reloadTableIfNeeded(self);
         for (auto& s : self->sections)
-            for (const Ref<>& c : s.cells) objc::send<void>(c, OBJC_SEL("setEditing:animated:"), editing, animated);
+            for (const Ref<>& c : s.cells)
+                objc::send<void>(c, OBJC_SEL("setEditing:animated:"), editing, animated);
         updateEditControls(self);
     });
 
     // ---- layout and touches ---------------------------------------------------------------------
     b.method("layoutSubviews", [](UITableViewObject* self, SEL) {
-        if (self->needsReload) loadData(self);
-        else layoutContent(self);
+        if (self->needsReload)
+            loadData(self);
+        else
+            layoutContent(self);
     });
     b.method("_cellTapped:", [](UITableViewObject* self, SEL, id cell) {
         if (self->swipedRow) {
             endSwipe(self);
             return;
         }
-        if (!self->allowsSelection || (self->editing && !self->allowsSelectionDuringEditing)) return;
-        if (auto p = tableRowOfCell(self, cell)) selectRow(self, *p, true);
+        if (!self->allowsSelection || (self->editing && !self->allowsSelectionDuringEditing))
+            return;
+        if (auto p = tableRowOfCell(self, cell))
+            selectRow(self, *p, true);
     });
     b.method("_accessoryButtonTappedForCell:", [](UITableViewObject* self, SEL, id cell) {
         if (auto p = tableRowOfCell(self, cell))
             tellDelegate(self, OBJC_SEL("tableView:accessoryButtonTappedForRowWithIndexPath:"), *p);
     });
     b.method("_swipeToDelete:", [](UITableViewObject* self, SEL, id recognizer) {
-        if (self->editing) return;
+        if (self->editing)
+            return;
         reloadTableIfNeeded(self);
         auto* g = objc::native_cast<UIGestureRecognizerObject>(recognizer);
         auto p = g ? rowAtPoint(self, g->location) : std::nullopt;
-        if (!p) return;
-        if (!answering(self->dataSource, OBJC_SEL("tableView:commitEditingStyle:forRowAtIndexPath:"))) return;
-        if (!canEditRow(self, *p) || editingStyle(self, *p) != UITableViewCellEditingStyleDelete) return;
+        if (!p)
+            return;
+        if (!answering(self->dataSource, OBJC_SEL("tableView:commitEditingStyle:forRowAtIndexPath:")))
+            return;
+        if (!canEditRow(self, *p) || editingStyle(self, *p) != UITableViewCellEditingStyleDelete)
+            return;
         showDeleteConfirmation(self, *p);
     });
     b.method("_deleteConfirmationTapped:", [](UITableViewObject* self, SEL, id button) {
@@ -656,19 +761,25 @@ void installTableViewClasses(Runtime& rt) {
                     row = tableRowOfCell(self, v);
                     break;
                 }
-        if (!row) return;
+        if (!row)
+            return;
         Ref<> keep(self);
         commitEditing(self, UITableViewCellEditingStyleDelete, *row);
-        if (self->swipedRow && *self->swipedRow == *row) endSwipe(self);
+        if (self->swipedRow && *self->swipedRow == *row)
+            endSwipe(self);
     });
     b.method("_editControlTapped:", [](UITableViewObject* self, SEL, id control) {
         for (UIViewObject* v = asView(control); v; v = v->superview) {
-            if (!asCell(v)) continue;
+            if (!asCell(v))
+                continue;
             auto p = tableRowOfCell(self, v);
-            if (!p) return;
+            if (!p)
+                return;
             NSInteger style = editingStyle(self, *p);
-            if (style == UITableViewCellEditingStyleInsert) commitEditing(self, style, *p);
-            else if (style == UITableViewCellEditingStyleDelete) showDeleteConfirmation(self, *p);
+            if (style == UITableViewCellEditingStyleInsert)
+                commitEditing(self, style, *p);
+            else if (style == UITableViewCellEditingStyleDelete)
+                showDeleteConfirmation(self, *p);
             return;
         }
     });

@@ -52,7 +52,9 @@ struct UITableViewObject : UIScrollViewObject {
     objc::Ref<> swipeRecognizer;
 };
 
-inline UITableViewObject* asTableView(objc::id obj) { return objc::native_cast<UITableViewObject>(obj); }
+inline UITableViewObject* asTableView(objc::id obj) {
+    return objc::native_cast<UITableViewObject>(obj);
+}
 
 // Loads the table's data when it is due.
 void reloadTableIfNeeded(UITableViewObject* table);

@@ -37,7 +37,9 @@ struct UITableViewHeaderFooterViewObject : UIViewObject {
     objc::Ref<> textLabel;
 };
 
-inline UITableViewCellObject* asCell(objc::id obj) { return objc::native_cast<UITableViewCellObject>(obj); }
+inline UITableViewCellObject* asCell(objc::id obj) {
+    return objc::native_cast<UITableViewCellObject>(obj);
+}
 
 // The table a cell is in; nil when none.
 objc::Ref<> tableOfCell(UIViewObject* cell);

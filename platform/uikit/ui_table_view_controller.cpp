@@ -35,7 +35,8 @@ void installTableViewControllerClass(Runtime& rt) {
     });
     b.method("viewWillAppear:", [](UITableViewControllerObject* self, SEL, BOOL animated) {
         auto* table = asTableView(self->view.get());
-        if (!table) return;
+        if (!table)
+            return;
         if (!self->hasAppeared) {
             self->hasAppeared = true;
             objc::send<void>(table, OBJC_SEL("reloadData"));
@@ -44,10 +45,12 @@ void installTableViewControllerClass(Runtime& rt) {
             objc::send<void>(table, OBJC_SEL("deselectRowAtIndexPath:animated:"), path.get(), animated);
         }
     });
-    b.method("setEditing:animated:", [](UITableViewControllerObject* self, SEL sel, BOOL editing, BOOL animated) {
-        objc::sendSuper<void>(classNamed("UITableViewController"), self, sel, editing, animated);
-        if (auto* table = asTableView(self->view.get())) objc::send<void>(table, OBJC_SEL("setEditing:animated:"), editing, animated);
-    });
+    b.method("setEditing:animated:",
+             [](UITableViewControllerObject* self, SEL sel, BOOL editing, BOOL animated) {
+                 objc::sendSuper<void>(classNamed("UITableViewController"), self, sel, editing, animated);
+                 if (auto* table = asTableView(self->view.get()))
+                     objc::send<void>(table, OBJC_SEL("setEditing:animated:"), editing, animated);
+             });
     b.build();
 }
 

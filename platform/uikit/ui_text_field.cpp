@@ -21,20 +21,25 @@ bool askDelegate(UITextFieldObject* self, SEL sel, bool fallback) {
 }
 
 void tellDelegate(UITextFieldObject* self, SEL sel) {
-    if (Ref<> d = delegateAnswering(self, sel)) objc::send<void>(d, sel, self);
+    if (Ref<> d = delegateAnswering(self, sel))
+        objc::send<void>(d, sel, self);
 }
 
 // A text input responder other than this one holds the keyboard.
-bool keyboardShownFor(id responder) { return responder && isKindOf(responder, "UITextField"); }
+bool keyboardShownFor(id responder) {
+    return responder && isKindOf(responder, "UITextField");
+}
 
 // Replaces a range of the text as the keyboard does: the delegate may refuse.
-void replaceRange(UITextFieldObject* self, std::size_t location, std::size_t length, const std::u16string& replacement) {
+void replaceRange(UITextFieldObject* self, std::size_t location, std::size_t length,
+                  const std::u16string& replacement) {
     location = std::min(location, self->text.size());
     length = std::min(length, self->text.size() - location);
     SEL ask = OBJC_SEL("textField:shouldChangeCharactersInRange:replacementString:");
     if (Ref<> d = delegateAnswering(self, ask)) {
         Ref<> string = ns::str(replacement);
-        if (!objc::send<bool>(d, ask, self, objc::NSMakeRange(location, length), string.get())) return;
+        if (!objc::send<bool>(d, ask, self, objc::NSMakeRange(location, length), string.get()))
+            return;
     }
     self->text.replace(location, length, replacement);
     sendControlActions(self, UIControlEventEditingChanged);
@@ -66,21 +71,28 @@ void installTextFieldClass(Runtime& rt) {
     b.method("borderStyle", [](UITextFieldObject* self, SEL) { return self->borderStyle; });
     b.method("setBorderStyle:", [](UITextFieldObject* self, SEL, NSInteger v) { self->borderStyle = v; });
     b.method("clearButtonMode", [](UITextFieldObject* self, SEL) { return self->clearButtonMode; });
-    b.method("setClearButtonMode:", [](UITextFieldObject* self, SEL, NSInteger v) { self->clearButtonMode = v; });
+    b.method("setClearButtonMode:",
+             [](UITextFieldObject* self, SEL, NSInteger v) { self->clearButtonMode = v; });
     b.method("keyboardType", [](UITextFieldObject* self, SEL) { return self->keyboardType; });
     b.method("setKeyboardType:", [](UITextFieldObject* self, SEL, NSInteger v) { self->keyboardType = v; });
     b.method("keyboardAppearance", [](UITextFieldObject* self, SEL) { return self->keyboardAppearance; });
-    b.method("setKeyboardAppearance:", [](UITextFieldObject* self, SEL, NSInteger v) { self->keyboardAppearance = v; });
+    b.method("setKeyboardAppearance:",
+             [](UITextFieldObject* self, SEL, NSInteger v) { self->keyboardAppearance = v; });
     b.method("autocorrectionType", [](UITextFieldObject* self, SEL) { return self->autocorrectionType; });
-    b.method("setAutocorrectionType:", [](UITextFieldObject* self, SEL, NSInteger v) { self->autocorrectionType = v; });
-    b.method("autocapitalizationType", [](UITextFieldObject* self, SEL) { return self->autocapitalizationType; });
-    b.method("setAutocapitalizationType:", [](UITextFieldObject* self, SEL, NSInteger v) { self->autocapitalizationType = v; });
+    b.method("setAutocorrectionType:",
+             [](UITextFieldObject* self, SEL, NSInteger v) { self->autocorrectionType = v; });
+    b.method("autocapitalizationType",
+             [](UITextFieldObject* self, SEL) { return self->autocapitalizationType; });
+    b.method("setAutocapitalizationType:",
+             [](UITextFieldObject* self, SEL, NSInteger v) { self->autocapitalizationType = v; });
     b.method("returnKeyType", [](UITextFieldObject* self, SEL) { return self->returnKeyType; });
     b.method("setReturnKeyType:", [](UITextFieldObject* self, SEL, NSInteger v) { self->returnKeyType = v; });
     b.method("isSecureTextEntry", [](UITextFieldObject* self, SEL) -> BOOL { return self->secureTextEntry; });
     b.method("setSecureTextEntry:", [](UITextFieldObject* self, SEL, BOOL v) { self->secureTextEntry = v; });
-    b.method("clearsOnBeginEditing", [](UITextFieldObject* self, SEL) -> BOOL { return self->clearsOnBeginEditing; });
-    b.method("setClearsOnBeginEditing:", [](UITextFieldObject* self, SEL, BOOL v) { self->clearsOnBeginEditing = v; });
+    b.method("clearsOnBeginEditing",
+             [](UITextFieldObject* self, SEL) -> BOOL { return self->clearsOnBeginEditing; });
+    b.method("setClearsOnBeginEditing:",
+             [](UITextFieldObject* self, SEL, BOOL v) { self->clearsOnBeginEditing = v; });
     b.method("delegate", [](UITextFieldObject* self, SEL) { return self->delegate.lock(); });
     b.method("setDelegate:", [](UITextFieldObject* self, SEL, id d) { self->delegate = d; });
     b.method("leftView", [](UITextFieldObject* self, SEL) { return self->leftView; });
@@ -93,24 +105,33 @@ void installTextFieldClass(Runtime& rt) {
     // ---- editing ------------------------------------------------------------------------------
     b.method("canBecomeFirstResponder", [](UITextFieldObject* self, SEL) -> BOOL { return self->enabled; });
     b.method("becomeFirstResponder", [](UITextFieldObject* self, SEL sel) -> BOOL {
-        if (self->editing) return YES;
-        if (!askDelegate(self, OBJC_SEL("textFieldShouldBeginEditing:"), true)) return NO;
+        if (self->editing)
+            return YES;
+        if (!askDelegate(self, OBJC_SEL("textFieldShouldBeginEditing:"), true))
+            return NO;
         Ref<> previous = currentFirstResponder();
-        if (!objc::sendSuper<bool>(classNamed("UITextField"), self, sel)) return NO;
+        if (!objc::sendSuper<bool>(classNamed("UITextField"), self, sel))
+            return NO;
         bool keyboardWasUp = keyboardShownFor(previous);
         self->editing = true;
-        if (self->clearsOnBeginEditing) self->text.clear();
-        if (!keyboardWasUp) postNotification("UIKeyboardWillShowNotification", nullptr);
+        if (self->clearsOnBeginEditing)
+            self->text.clear();
+        if (!keyboardWasUp)
+            postNotification("UIKeyboardWillShowNotification", nullptr);
         tellDelegate(self, OBJC_SEL("textFieldDidBeginEditing:"));
         sendControlActions(self, UIControlEventEditingDidBegin);
         postNotification("UITextFieldTextDidBeginEditingNotification", self);
-        if (!keyboardWasUp) postNotification("UIKeyboardDidShowNotification", nullptr);
+        if (!keyboardWasUp)
+            postNotification("UIKeyboardDidShowNotification", nullptr);
         return YES;
     });
     b.method("resignFirstResponder", [](UITextFieldObject* self, SEL sel) -> BOOL {
-        if (!self->editing) return objc::sendSuper<bool>(classNamed("UITextField"), self, sel);
-        if (!askDelegate(self, OBJC_SEL("textFieldShouldEndEditing:"), true)) return NO;
-        if (!objc::sendSuper<bool>(classNamed("UITextField"), self, sel)) return NO;
+        if (!self->editing)
+            return objc::sendSuper<bool>(classNamed("UITextField"), self, sel);
+        if (!askDelegate(self, OBJC_SEL("textFieldShouldEndEditing:"), true))
+            return NO;
+        if (!objc::sendSuper<bool>(classNamed("UITextField"), self, sel))
+            return NO;
         self->editing = false;
         postNotification("UIKeyboardWillHideNotification", nullptr);
         tellDelegate(self, OBJC_SEL("textFieldDidEndEditing:"));
@@ -121,7 +142,8 @@ void installTextFieldClass(Runtime& rt) {
     });
     // The keyboard's input (UIKeyInput).
     b.method("insertText:", [](UITextFieldObject* self, SEL, id text) {
-        if (!self->editing) return;
+        if (!self->editing)
+            return;
         std::u16string insert = text16Of(text);
         if (insert == u"\n") {
             if (askDelegate(self, OBJC_SEL("textFieldShouldReturn:"), true))
@@ -131,14 +153,16 @@ void installTextFieldClass(Runtime& rt) {
         replaceRange(self, self->text.size(), 0, insert);
     });
     b.method("deleteBackward", [](UITextFieldObject* self, SEL) {
-        if (!self->editing || self->text.empty()) return;
+        if (!self->editing || self->text.empty())
+            return;
         std::size_t n = self->text.size();
         std::size_t cut = n >= 2 && (self->text[n - 1] & 0xFC00) == 0xDC00 ? 2 : 1;
         replaceRange(self, n - cut, cut, u"");
     });
     // The clear button.
     b.method("_clearButtonTapped:", [](UITextFieldObject* self, SEL, id) {
-        if (!askDelegate(self, OBJC_SEL("textFieldShouldClear:"), true)) return;
+        if (!askDelegate(self, OBJC_SEL("textFieldShouldClear:"), true))
+            return;
         self->text.clear();
         sendControlActions(self, UIControlEventEditingChanged);
         postNotification("UITextFieldTextDidChangeNotification", self);
@@ -146,7 +170,8 @@ void installTextFieldClass(Runtime& rt) {
     // A tap on the field starts editing.
     b.method("touchesEnded:withEvent:", [](UITextFieldObject* self, SEL sel, id touches, id event) {
         objc::sendSuper<void>(classNamed("UITextField"), self, sel, touches, event);
-        if (self->enabled) objc::send<bool>(self, OBJC_SEL("becomeFirstResponder"));
+        if (self->enabled)
+            objc::send<bool>(self, OBJC_SEL("becomeFirstResponder"));
     });
     b.build();
 }

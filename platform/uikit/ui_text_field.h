@@ -34,7 +34,9 @@ struct UITextFieldObject : UIControlObject {
     objc::Ref<> rightView;
 };
 
-inline UITextFieldObject* asTextField(objc::id obj) { return objc::native_cast<UITextFieldObject>(obj); }
+inline UITextFieldObject* asTextField(objc::id obj) {
+    return objc::native_cast<UITextFieldObject>(obj);
+}
 
 void installTextFieldClass(objc::Runtime& rt);
 

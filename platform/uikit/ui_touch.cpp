@@ -42,7 +42,8 @@ void installTouchClasses(Runtime& rt) {
     e.method("touchesForWindow:", [](UIEventObject* self, SEL, id window) -> Ref<> {
         std::vector<Ref<>> list;
         for (const Ref<>& touch : setObjects(self->touches))
-            if (auto* t = objc::native_cast<UITouchObject>(touch.get()); t && t->window.lock().get() == window)
+            if (auto* t = objc::native_cast<UITouchObject>(touch.get());
+                t && t->window.lock().get() == window)
                 list.push_back(touch);
         return list.empty() ? nullptr : makeSet(list);
     });

@@ -17,19 +17,23 @@ namespace uikit {
 
 UIViewObject::~UIViewObject() {
     for (Ref<>& sub : subviews)
-        if (auto* v = asView(sub)) v->superview = nullptr;
-    if (auto* l = objc::native_cast<CALayerObject>(layer.get())) l->view = nullptr;
+        if (auto* v = asView(sub))
+            v->superview = nullptr;
+    if (auto* l = objc::native_cast<CALayerObject>(layer.get()))
+        l->view = nullptr;
 }
 
 UIWindowObject* UIViewObject::window() {
     UIViewObject* v = this;
-    while (v->superview) v = v->superview;
+    while (v->superview)
+        v = v->superview;
     return dynamic_cast<UIWindowObject*>(v);
 }
 
 bool UIViewObject::isDescendantOf(const UIViewObject* ancestor) const {
     for (const UIViewObject* v = this; v; v = v->superview)
-        if (v == ancestor) return true;
+        if (v == ancestor)
+            return true;
     return false;
 }
 
@@ -46,7 +50,8 @@ CGPoint toScreen(UIViewObject* view, CGPoint p) {
 
 CGPoint fromScreen(UIViewObject* view, CGPoint p) {
     std::vector<UIViewObject*> chain;
-    for (UIViewObject* v = view; v; v = v->superview) chain.push_back(v);
+    for (UIViewObject* v = view; v; v = v->superview)
+        chain.push_back(v);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         p.x -= (*it)->frame.origin.x - (*it)->boundsOrigin.x;
         p.y -= (*it)->frame.origin.y - (*it)->boundsOrigin.y;
@@ -55,14 +60,17 @@ CGPoint fromScreen(UIViewObject* view, CGPoint p) {
 }
 
 // A nil view in the platform's conversions means the window of the other view.
-UIViewObject* windowOrNull(UIViewObject* v) { return v ? v->window() : nullptr; }
+UIViewObject* windowOrNull(UIViewObject* v) {
+    return v ? v->window() : nullptr;
+}
 
 void forEachInTree(UIViewObject* root, const std::function<void(UIViewObject*)>& f) {
     Ref<> keep(root);
     f(root);
     std::vector<Ref<>> subs = root->subviews;
     for (const Ref<>& s : subs)
-        if (auto* v = asView(s)) forEachInTree(v, f);
+        if (auto* v = asView(s))
+            forEachInTree(v, f);
 }
 
 void sendToTree(UIViewObject* root, SEL sel) {
@@ -82,45 +90,54 @@ void resignFirstResponderWithin(UIViewObject* root) {
 
 // The autoresizing mask's answer to a change of the superview's size.
 CGRect autoresized(CGRect f, NSUInteger mask, CGSize oldSize, CGSize newSize) {
-    auto resize = [](CGFloat& origin, CGFloat& size, CGFloat oldSuper, CGFloat newSuper, bool flexLow, bool flexSize,
-                     bool flexHigh) {
+    auto resize = [](CGFloat& origin, CGFloat& size, CGFloat oldSuper, CGFloat newSuper, bool flexLow,
+                     bool flexSize, bool flexHigh) {
         CGFloat delta = newSuper - oldSuper;
-        if (delta == 0) return;
+        if (delta == 0)
+            return;
         CGFloat parts = (flexLow ? 1 : 0) + (flexSize ? 1 : 0) + (flexHigh ? 1 : 0);
-        if (parts == 0) return;
+        if (parts == 0)
+            return;
         CGFloat low = origin, high = oldSuper - origin - size;
         CGFloat total = (flexLow ? low : 0) + (flexSize ? size : 0) + (flexHigh ? high : 0);
         auto share = [&](bool flex, CGFloat value) {
-            if (!flex) return CGFloat(0);
+            if (!flex)
+                return CGFloat(0);
             return total > 0 ? delta * value / total : delta / parts;
         };
         origin += share(flexLow, low);
         size += share(flexSize, size);
     };
-    resize(f.origin.x, f.size.width, oldSize.width, newSize.width, mask & UIViewAutoresizingFlexibleLeftMargin,
-           mask & UIViewAutoresizingFlexibleWidth, mask & UIViewAutoresizingFlexibleRightMargin);
-    resize(f.origin.y, f.size.height, oldSize.height, newSize.height, mask & UIViewAutoresizingFlexibleTopMargin,
-           mask & UIViewAutoresizingFlexibleHeight, mask & UIViewAutoresizingFlexibleBottomMargin);
+    resize(f.origin.x, f.size.width, oldSize.width, newSize.width,
+           mask & UIViewAutoresizingFlexibleLeftMargin, mask & UIViewAutoresizingFlexibleWidth,
+           mask & UIViewAutoresizingFlexibleRightMargin);
+    resize(f.origin.y, f.size.height, oldSize.height, newSize.height,
+           mask & UIViewAutoresizingFlexibleTopMargin, mask & UIViewAutoresizingFlexibleHeight,
+           mask & UIViewAutoresizingFlexibleBottomMargin);
     return f;
 }
 
 void setFrameOf(UIViewObject* self, CGRect frame) {
     CGSize oldSize = self->frame.size;
     self->frame = frame;
-    if (oldSize == frame.size) return;
+    if (oldSize == frame.size)
+        return;
     if (self->autoresizesSubviews) {
         std::vector<Ref<>> subs = self->subviews;
         for (const Ref<>& s : subs) {
             auto* v = asView(s);
-            if (!v || v->autoresizingMask == UIViewAutoresizingNone) continue;
-            objc::send<void>(v, OBJC_SEL("setFrame:"), autoresized(v->frame, v->autoresizingMask, oldSize, frame.size));
+            if (!v || v->autoresizingMask == UIViewAutoresizingNone)
+                continue;
+            objc::send<void>(v, OBJC_SEL("setFrame:"),
+                             autoresized(v->frame, v->autoresizingMask, oldSize, frame.size));
         }
     }
     markNeedsLayout(self);
 }
 
 void insertSubview(UIViewObject* self, UIViewObject* view, std::size_t index) {
-    if (!view) return;
+    if (!view)
+        return;
     if (view == self || self->isDescendantOf(view))
         throw objc::Crash("*** -[UIView addSubview:]: Can't add self as subview");
     Ref<> keep(view);
@@ -130,7 +147,8 @@ void insertSubview(UIViewObject* self, UIViewObject* view, std::size_t index) {
         auto it = std::find_if(subs.begin(), subs.end(), [view](const Ref<>& r) { return r.get() == view; });
         std::size_t from = static_cast<std::size_t>(it - subs.begin());
         subs.erase(it);
-        if (index > from) --index;
+        if (index > from)
+            --index;
         subs.insert(subs.begin() + static_cast<std::ptrdiff_t>(std::min(index, subs.size())), keep);
         markNeedsLayout(self);
         return;
@@ -138,24 +156,30 @@ void insertSubview(UIViewObject* self, UIViewObject* view, std::size_t index) {
     UIWindowObject* oldWindow = view->window();
     UIWindowObject* newWindow = self->window();
     objc::send<void>(view, OBJC_SEL("willMoveToSuperview:"), self);
-    if (oldWindow != newWindow) sendToTree(view, OBJC_SEL("willMoveToWindow:"), newWindow);
+    if (oldWindow != newWindow)
+        sendToTree(view, OBJC_SEL("willMoveToWindow:"), newWindow);
     if (oldSuper) {
         objc::send<void>(oldSuper, OBJC_SEL("willRemoveSubview:"), view);
         auto& subs = oldSuper->subviews;
-        subs.erase(std::remove_if(subs.begin(), subs.end(), [view](const Ref<>& r) { return r.get() == view; }),
-                   subs.end());
+        subs.erase(
+            std::remove_if(subs.begin(), subs.end(), [view](const Ref<>& r) { return r.get() == view; }),
+            subs.end());
         view->superview = nullptr;
-        if (auto* w = dynamic_cast<UIWindowObject*>(oldSuper)) windowDidRemoveSubview(w, view);
+        if (auto* w = dynamic_cast<UIWindowObject*>(oldSuper))
+            windowDidRemoveSubview(w, view);
         markNeedsLayout(oldSuper);
     }
-    if (oldWindow && oldWindow != newWindow) resignFirstResponderWithin(view);
+    if (oldWindow && oldWindow != newWindow)
+        resignFirstResponderWithin(view);
     view->superview = self;
     auto& subs = self->subviews;
     subs.insert(subs.begin() + static_cast<std::ptrdiff_t>(std::min(index, subs.size())), keep);
-    if (oldWindow != newWindow) sendToTree(view, OBJC_SEL("didMoveToWindow"));
+    if (oldWindow != newWindow)
+        sendToTree(view, OBJC_SEL("didMoveToWindow"));
     objc::send<void>(view, OBJC_SEL("didMoveToSuperview"));
     objc::send<void>(self, OBJC_SEL("didAddSubview:"), view);
-    if (auto* w = dynamic_cast<UIWindowObject*>(self)) windowDidAddSubview(w, view);
+    if (auto* w = dynamic_cast<UIWindowObject*>(self))
+        windowDidAddSubview(w, view);
     view->needsLayout = true;
     markNeedsLayout(self);
 }
@@ -168,7 +192,8 @@ std::size_t indexOfSubview(UIViewObject* self, id view) {
 
 void removeFromSuperview(UIViewObject* self) {
     UIViewObject* sup = self->superview;
-    if (!sup) return;
+    if (!sup)
+        return;
     Ref<> keep(self);
     Ref<> keepSuper(sup);
     UIWindowObject* window = self->window();
@@ -182,24 +207,29 @@ void removeFromSuperview(UIViewObject* self) {
     subs.erase(std::remove_if(subs.begin(), subs.end(), [self](const Ref<>& r) { return r.get() == self; }),
                subs.end());
     self->superview = nullptr;
-    if (window) sendToTree(self, OBJC_SEL("didMoveToWindow"));
+    if (window)
+        sendToTree(self, OBJC_SEL("didMoveToWindow"));
     objc::send<void>(self, OBJC_SEL("didMoveToSuperview"));
-    if (auto* w = dynamic_cast<UIWindowObject*>(sup)) windowDidRemoveSubview(w, self);
+    if (auto* w = dynamic_cast<UIWindowObject*>(sup))
+        windowDidRemoveSubview(w, self);
     markNeedsLayout(sup);
 }
 
 Ref<> viewWithTag(UIViewObject* v, NSInteger tag) {
-    if (v->tag == tag) return Ref<>(v);
+    if (v->tag == tag)
+        return Ref<>(v);
     for (const Ref<>& s : v->subviews)
         if (auto* sub = asView(s))
-            if (Ref<> found = viewWithTag(sub, tag)) return found;
+            if (Ref<> found = viewWithTag(sub, tag))
+                return found;
     return nullptr;
 }
 
 Ref<> layerOf(UIViewObject* self) {
     if (!self->layer) {
         self->layer = allocInit("CALayer");
-        if (auto* l = objc::native_cast<CALayerObject>(self->layer.get())) l->view = self;
+        if (auto* l = objc::native_cast<CALayerObject>(self->layer.get()))
+            l->view = self;
     }
     return self->layer;
 }
@@ -208,16 +238,20 @@ Ref<> layerOf(UIViewObject* self) {
 // device clock, told that they finished.
 void runAnimation(id animations, id completion, double delay, double duration) {
     auto finish = [completion = Ref<>(completion)] {
-        if (completion) objc::block_call<void>(completion, true);
+        if (completion)
+            objc::block_call<void>(completion, true);
     };
     auto start = [animations = Ref<>(animations), finish, duration] {
-        if (animations) objc::block_call<void>(animations);
+        if (animations)
+            objc::block_call<void>(animations);
         UIKitState* state = processState();
         bool animated = state ? state->animationsEnabled : true;
         enqueueMain(finish, animated ? duration : 0);
     };
-    if (delay > 0) enqueueMain(start, delay);
-    else start();
+    if (delay > 0)
+        enqueueMain(start, delay);
+    else
+        start();
 }
 
 } // namespace
@@ -232,20 +266,24 @@ CGRect convertRect(UIViewObject* from, CGRect rect, UIViewObject* to) {
 }
 
 void markNeedsLayout(UIViewObject* view) {
-    if (!view) return;
+    if (!view)
+        return;
     view->needsLayout = true;
-    if (view->window()) requestLayoutPass();
+    if (view->window())
+        requestLayoutPass();
 }
 
 bool isEffectivelyVisible(UIViewObject* view) {
     for (UIViewObject* v = view; v; v = v->superview)
-        if (v->hidden || v->alpha < 0.01) return false;
+        if (v->hidden || v->alpha < 0.01)
+            return false;
     return true;
 }
 
 Ref<> effectiveTintColor(UIViewObject* view) {
     for (UIViewObject* v = view; v; v = v->superview)
-        if (v->tintColor) return v->tintColor;
+        if (v->tintColor)
+            return v->tintColor;
     return makeColor(0, 122.0 / 255, 1, 1); // the system tint of iOS 7
 }
 
@@ -269,7 +307,8 @@ void installViewClass(Runtime& rt) {
     b.method("setBounds:", [](UIViewObject* self, SEL, CGRect bounds) {
         CGPoint center{CGRectGetMidX(self->frame), CGRectGetMidY(self->frame)};
         self->boundsOrigin = bounds.origin;
-        setFrameOf(self, {{center.x - bounds.size.width / 2, center.y - bounds.size.height / 2}, bounds.size});
+        setFrameOf(self,
+                   {{center.x - bounds.size.width / 2, center.y - bounds.size.height / 2}, bounds.size});
     });
     b.method("center", [](UIViewObject* self, SEL) {
         return CGPoint{CGRectGetMidX(self->frame), CGRectGetMidY(self->frame)};
@@ -283,9 +322,12 @@ void installViewClass(Runtime& rt) {
         objc::send<void>(self, OBJC_SEL("setFrame:"), CGRect{self->frame.origin, fit});
     });
     b.method("autoresizingMask", [](UIViewObject* self, SEL) { return self->autoresizingMask; });
-    b.method("setAutoresizingMask:", [](UIViewObject* self, SEL, NSUInteger m) { self->autoresizingMask = m; });
-    b.method("autoresizesSubviews", [](UIViewObject* self, SEL) -> BOOL { return self->autoresizesSubviews; });
-    b.method("setAutoresizesSubviews:", [](UIViewObject* self, SEL, BOOL v) { self->autoresizesSubviews = v; });
+    b.method("setAutoresizingMask:",
+             [](UIViewObject* self, SEL, NSUInteger m) { self->autoresizingMask = m; });
+    b.method("autoresizesSubviews",
+             [](UIViewObject* self, SEL) -> BOOL { return self->autoresizesSubviews; });
+    b.method("setAutoresizesSubviews:",
+             [](UIViewObject* self, SEL, BOOL v) { self->autoresizesSubviews = v; });
     b.method("convertPoint:toView:", [](UIViewObject* self, SEL, CGPoint p, id view) {
         UIViewObject* to = asView(view);
         return convertPoint(self, p, to ? to : windowOrNull(self));
@@ -322,14 +364,18 @@ void installViewClass(Runtime& rt) {
         insertSubview(self, view, i < self->subviews.size() ? i : self->subviews.size());
     });
     b.method("bringSubviewToFront:", [](UIViewObject* self, SEL, UIViewObject* view) {
-        if (view && view->superview == self) insertSubview(self, view, self->subviews.size());
+        if (view && view->superview == self)
+            insertSubview(self, view, self->subviews.size());
     });
     b.method("sendSubviewToBack:", [](UIViewObject* self, SEL, UIViewObject* view) {
-        if (view && view->superview == self) insertSubview(self, view, 0);
+        if (view && view->superview == self)
+            insertSubview(self, view, 0);
     });
-    b.method("exchangeSubviewAtIndex:withSubviewAtIndex:", [](UIViewObject* self, SEL, NSInteger a, NSInteger c) {
+    b.method("exchangeSubviewAtIndex:withSubviewAtIndex:", [](UIViewObject* self, SEL, NSInteger a,
+                                                              NSInteger c) {
         auto n = static_cast<NSInteger>(self->subviews.size());
-        if (a < 0 || c < 0 || a >= n || c >= n) return;
+        if (a < 0 || c < 0 || a >= n || c >= n)
+            return;
         std::swap(self->subviews[static_cast<std::size_t>(a)], self->subviews[static_cast<std::size_t>(c)]);
         markNeedsLayout(self);
     });
@@ -383,10 +429,14 @@ void installViewClass(Runtime& rt) {
     b.method("layoutIfNeeded", [](UIViewObject* self, SEL) { layoutViewTree(self); });
 
     // ---- touches ------------------------------------------------------------------------------
-    b.method("isUserInteractionEnabled", [](UIViewObject* self, SEL) -> BOOL { return self->userInteractionEnabled; });
-    b.method("setUserInteractionEnabled:", [](UIViewObject* self, SEL, BOOL v) { self->userInteractionEnabled = v; });
-    b.method("isMultipleTouchEnabled", [](UIViewObject* self, SEL) -> BOOL { return self->multipleTouchEnabled; });
-    b.method("setMultipleTouchEnabled:", [](UIViewObject* self, SEL, BOOL v) { self->multipleTouchEnabled = v; });
+    b.method("isUserInteractionEnabled",
+             [](UIViewObject* self, SEL) -> BOOL { return self->userInteractionEnabled; });
+    b.method("setUserInteractionEnabled:",
+             [](UIViewObject* self, SEL, BOOL v) { self->userInteractionEnabled = v; });
+    b.method("isMultipleTouchEnabled",
+             [](UIViewObject* self, SEL) -> BOOL { return self->multipleTouchEnabled; });
+    b.method("setMultipleTouchEnabled:",
+             [](UIViewObject* self, SEL, BOOL v) { self->multipleTouchEnabled = v; });
     b.method("isExclusiveTouch", [](UIViewObject* self, SEL) -> BOOL { return self->exclusiveTouch; });
     b.method("setExclusiveTouch:", [](UIViewObject* self, SEL, BOOL v) { self->exclusiveTouch = v; });
     b.method("pointInside:withEvent:", [](UIViewObject* self, SEL, CGPoint p, id) -> BOOL {
@@ -395,50 +445,63 @@ void installViewClass(Runtime& rt) {
     // Hidden views, views with user interaction off and views with alpha below 0.01 are not
     // hit, nor anything inside them; subviews are tried front to back.
     b.method("hitTest:withEvent:", [](UIViewObject* self, SEL, CGPoint p, id event) -> Ref<> {
-        if (self->hidden || !self->userInteractionEnabled || self->alpha < 0.01) return nullptr;
-        if (!objc::send<bool>(self, OBJC_SEL("pointInside:withEvent:"), p, event)) return nullptr;
+        if (self->hidden || !self->userInteractionEnabled || self->alpha < 0.01)
+            return nullptr;
+        if (!objc::send<bool>(self, OBJC_SEL("pointInside:withEvent:"), p, event))
+            return nullptr;
         std::vector<Ref<>> subs = self->subviews;
         for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
             auto* sub = asView(*it);
-            if (!sub) continue;
-            CGPoint local{p.x - sub->frame.origin.x + sub->boundsOrigin.x, p.y - sub->frame.origin.y + sub->boundsOrigin.y};
-            if (Ref<> hit = objc::send<Ref<>>(sub, OBJC_SEL("hitTest:withEvent:"), local, event)) return hit;
+            if (!sub)
+                continue;
+            CGPoint local{p.x - sub->frame.origin.x + sub->boundsOrigin.x,
+                          p.y - sub->frame.origin.y + sub->boundsOrigin.y};
+            if (Ref<> hit = objc::send<Ref<>>(sub, OBJC_SEL("hitTest:withEvent:"), local, event))
+                return hit;
         }
         return Ref<>(self);
     });
     b.method("addGestureRecognizer:", [](UIViewObject* self, SEL, id recognizer) {
         auto* g = objc::native_cast<UIGestureRecognizerObject>(recognizer);
-        if (!g) return;
+        if (!g)
+            return;
         Ref<> keep(recognizer);
         if (auto old = asView(g->view.lock().get()); old && old != self)
             objc::send<void>(old, OBJC_SEL("removeGestureRecognizer:"), recognizer);
         auto& list = self->gestureRecognizers;
-        if (std::none_of(list.begin(), list.end(), [recognizer](const Ref<>& r) { return r.get() == recognizer; }))
+        if (std::none_of(list.begin(), list.end(),
+                         [recognizer](const Ref<>& r) { return r.get() == recognizer; }))
             list.push_back(keep);
         g->view = self;
     });
     b.method("removeGestureRecognizer:", [](UIViewObject* self, SEL, id recognizer) {
         auto& list = self->gestureRecognizers;
-        auto it = std::find_if(list.begin(), list.end(), [recognizer](const Ref<>& r) { return r.get() == recognizer; });
-        if (it == list.end()) return;
+        auto it = std::find_if(list.begin(), list.end(),
+                               [recognizer](const Ref<>& r) { return r.get() == recognizer; });
+        if (it == list.end())
+            return;
         Ref<> keep = *it;
         list.erase(it);
-        if (auto* g = objc::native_cast<UIGestureRecognizerObject>(recognizer)) g->view = nullptr;
+        if (auto* g = objc::native_cast<UIGestureRecognizerObject>(recognizer))
+            g->view = nullptr;
     });
     b.method("gestureRecognizers", [](UIViewObject* self, SEL) -> Ref<> {
-        if (self->gestureRecognizers.empty()) return nullptr;
+        if (self->gestureRecognizers.empty())
+            return nullptr;
         return ns::makeArray(self->gestureRecognizers);
     });
 
     // ---- responder chain ----------------------------------------------------------------------
     b.method("nextResponder", [](UIViewObject* self, SEL) -> Ref<> {
-        if (Ref<> vc = self->viewController.lock()) return vc;
+        if (Ref<> vc = self->viewController.lock())
+            return vc;
         return Ref<>(self->superview);
     });
     b.method("endEditing:", [](UIViewObject* self, SEL, BOOL) -> BOOL {
         Ref<> responder = currentFirstResponder();
         auto* v = asView(responder);
-        if (!v || !v->isDescendantOf(self)) return YES;
+        if (!v || !v->isDescendantOf(self))
+            return YES;
         return objc::send<bool>(responder, OBJC_SEL("resignFirstResponder"));
     });
 
@@ -446,10 +509,10 @@ void installViewClass(Runtime& rt) {
     b.classMethod("animateWithDuration:animations:", [](id, SEL, double duration, id animations) {
         runAnimation(animations, nullptr, 0, duration);
     });
-    b.classMethod("animateWithDuration:animations:completion:", [](id, SEL, double duration, id animations,
-                                                                   id completion) {
-        runAnimation(animations, completion, 0, duration);
-    });
+    b.classMethod("animateWithDuration:animations:completion:",
+                  [](id, SEL, double duration, id animations, id completion) {
+                      runAnimation(animations, completion, 0, duration);
+                  });
     b.classMethod("animateWithDuration:delay:options:animations:completion:",
                   [](id, SEL, double duration, double delay, NSUInteger, id animations, id completion) {
                       runAnimation(animations, completion, delay, duration);
@@ -459,7 +522,8 @@ void installViewClass(Runtime& rt) {
                       runAnimation(animations, completion, 0, duration);
                   });
     b.classMethod("setAnimationsEnabled:", [](id, SEL, BOOL enabled) {
-        if (UIKitState* state = processState()) state->animationsEnabled = enabled;
+        if (UIKitState* state = processState())
+            state->animationsEnabled = enabled;
     });
     b.classMethod("areAnimationsEnabled", [](id, SEL) -> BOOL {
         UIKitState* state = processState();
@@ -469,9 +533,12 @@ void installViewClass(Runtime& rt) {
         b.classMethod("performWithoutAnimation:", [](id, SEL, id actions) {
             UIKitState* state = processState();
             bool was = state ? state->animationsEnabled : true;
-            if (state) state->animationsEnabled = false;
-            if (actions) objc::block_call<void>(actions);
-            if (state) state->animationsEnabled = was;
+            if (state)
+                state->animationsEnabled = false;
+            if (actions)
+                objc::block_call<void>(actions);
+            if (state)
+                state->animationsEnabled = was;
         });
     }
     b.build();

@@ -14,7 +14,7 @@ struct UIViewObject : UIResponderObject {
     CGRect frame{};
     CGPoint boundsOrigin{};
     UIViewObject* superview = nullptr; // not owned; cleared when it goes
-    std::vector<objc::Ref<>> subviews;  // back to front
+    std::vector<objc::Ref<>> subviews; // back to front
     bool hidden = false;
     bool userInteractionEnabled = true;
     bool clipsToBounds = false;
@@ -41,7 +41,9 @@ struct UIViewObject : UIResponderObject {
     bool isDescendantOf(const UIViewObject* ancestor) const;
 };
 
-inline UIViewObject* asView(objc::id obj) { return objc::native_cast<UIViewObject>(obj); }
+inline UIViewObject* asView(objc::id obj) {
+    return objc::native_cast<UIViewObject>(obj);
+}
 
 // Converts a point between two views' coordinates; a null `to` means screen coordinates, a
 // null `from` screen coordinates too.

@@ -7,8 +7,8 @@
 #include "uikit/process_link.h"
 #include "uikit/ui_screen.h"
 #include "uikit/ui_scroll_view.h"
-#include "uikit/uikit_state.h"
 #include "uikit/ui_view.h"
+#include "uikit/uikit_state.h"
 #include "uikit/uikit_support.h"
 
 #include <algorithm>
@@ -17,54 +17,68 @@ namespace uikit {
 
 UIViewControllerObject::~UIViewControllerObject() {
     for (Ref<>& c : children)
-        if (auto* vc = asViewController(c.get()); vc && vc->parent == this) vc->parent = nullptr;
+        if (auto* vc = asViewController(c.get()); vc && vc->parent == this)
+            vc->parent = nullptr;
 }
 
 std::vector<UIViewControllerObject*> UIViewControllerObject::visibleChildren() {
     std::vector<UIViewControllerObject*> out;
     auto* own = asView(view.get());
-    if (!own) return out;
+    if (!own)
+        return out;
     for (const Ref<>& c : children) {
         auto* vc = asViewController(c.get());
         auto* v = vc ? asView(vc->view.get()) : nullptr;
-        if (v && v != own && v->isDescendantOf(own)) out.push_back(vc);
+        if (v && v != own && v->isDescendantOf(own))
+            out.push_back(vc);
     }
     return out;
 }
 
-Ref<> viewOf(id controller) { return objc::send<Ref<>>(controller, OBJC_SEL("view")); }
+Ref<> viewOf(id controller) {
+    return objc::send<Ref<>>(controller, OBJC_SEL("view"));
+}
 
 void attachChild(UIViewControllerObject* parent, id child, std::size_t index) {
     auto* c = asViewController(child);
-    if (!c) return;
+    if (!c)
+        return;
     Ref<> keep(child);
-    if (c->parent && c->parent != parent) detachChild(c);
+    if (c->parent && c->parent != parent)
+        detachChild(c);
     auto& list = parent->children;
-    list.erase(std::remove_if(list.begin(), list.end(), [child](const Ref<>& r) { return r.get() == child; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [child](const Ref<>& r) { return r.get() == child; }),
+               list.end());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), keep);
     c->parent = parent;
 }
 
 void detachChild(UIViewControllerObject* child) {
     UIViewControllerObject* parent = child->parent;
-    if (!parent) return;
+    if (!parent)
+        return;
     Ref<> keep(child);
     auto& list = parent->children;
-    list.erase(std::remove_if(list.begin(), list.end(), [child](const Ref<>& r) { return r.get() == child; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [child](const Ref<>& r) { return r.get() == child; }),
+               list.end());
     child->parent = nullptr;
 }
 
 bool coversFullScreen(UIViewControllerObject* presented) {
     // The share sheet slides up over the screen it is presented from, which stays.
-    if (isKindOf(presented, "UIActivityViewController")) return false;
-    if (currentProfile().idiom != sim::Idiom::Pad) return true;
+    if (isKindOf(presented, "UIActivityViewController"))
+        return false;
+    if (currentProfile().idiom != sim::Idiom::Pad)
+        return true;
     return presented->modalPresentationStyle != UIModalPresentationPageSheet &&
            presented->modalPresentationStyle != UIModalPresentationFormSheet;
 }
 
 CGRect presentationFrame(UIViewControllerObject* presented, CGRect bounds) {
-    if (coversFullScreen(presented)) return bounds;
-    if (currentProfile().idiom == sim::Idiom::Pad && presented->modalPresentationStyle == UIModalPresentationFormSheet) {
+    if (coversFullScreen(presented))
+        return bounds;
+    if (currentProfile().idiom == sim::Idiom::Pad &&
+        presented->modalPresentationStyle == UIModalPresentationFormSheet) {
         CGSize size{std::min(540.0, bounds.size.width), std::min(620.0, bounds.size.height)};
         return {{(bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2}, size};
     }
@@ -78,33 +92,44 @@ UIViewControllerObject* ancestorOfClass(UIViewControllerObject* vc, const char* 
 } // namespace
 
 void adjustScrollViewInsets(UIViewControllerObject* vc) {
-    if (!vc->automaticallyAdjustsScrollViewInsets) return;
+    if (!vc->automaticallyAdjustsScrollViewInsets)
+        return;
     auto* view = asView(vc->view.get());
-    if (!view) return;
+    if (!view)
+        return;
     UIScrollViewObject* scroll = asScrollView(view);
-    if (!scroll && !view->subviews.empty()) scroll = asScrollView(view->subviews.front().get());
-    if (!scroll) return;
+    if (!scroll && !view->subviews.empty())
+        scroll = asScrollView(view->subviews.front().get());
+    if (!scroll)
+        return;
     UIKitState* state = processState();
     UIEdgeInsets inset{};
     inset.top = state && state->statusBarHidden ? 0 : 20;
     if (UIViewControllerObject* nav = ancestorOfClass(vc, "UINavigationController"))
-        if (!objc::send<bool>(nav, OBJC_SEL("isNavigationBarHidden"))) inset.top += 44;
-    if (ancestorOfClass(vc, "UITabBarController")) inset.bottom = 49;
-    if (!(scroll->contentInset == inset)) setContentInset(scroll, inset);
+        if (!objc::send<bool>(nav, OBJC_SEL("isNavigationBarHidden")))
+            inset.top += 44;
+    if (ancestorOfClass(vc, "UITabBarController"))
+        inset.bottom = 49;
+    if (!(scroll->contentInset == inset))
+        setContentInset(scroll, inset);
 }
 
 namespace {
 
 UIViewControllerObject* ancestorOfClass(UIViewControllerObject* vc, const char* className) {
     for (UIViewControllerObject* p = vc->parent; p; p = p->parent)
-        if (isKindOf(p, className)) return p;
+        if (isKindOf(p, className))
+            return p;
     return nullptr;
 }
 
-Ref<> describe(id obj) { return ns::str(std::string("<") + objc::object_getClassName(obj) + ">"); }
+Ref<> describe(id obj) {
+    return ns::str(std::string("<") + objc::object_getClassName(obj) + ">");
+}
 
 void runCompletion(const Ref<>& completion) {
-    if (completion) objc::block_call<void>(completion);
+    if (completion)
+        objc::block_call<void>(completion);
 }
 
 // Ends a presentation: the presented controller and everything presented over it go away.
@@ -115,8 +140,10 @@ void dismissPresentation(UIViewControllerObject* presenter, bool animated, Ref<>
         return;
     }
     std::vector<Ref<>> chain;
-    for (Ref<> c = top; c && chain.size() < 64; c = asViewController(c.get())->presented) chain.push_back(c);
-    for (const Ref<>& c : chain) asViewController(c.get())->beingDismissed = true;
+    for (Ref<> c = top; c && chain.size() < 64; c = asViewController(c.get())->presented)
+        chain.push_back(c);
+    for (const Ref<>& c : chain)
+        asViewController(c.get())->beingDismissed = true;
     presenter->presented = nullptr;
     for (const Ref<>& c : chain) {
         auto* vc = asViewController(c.get());
@@ -141,7 +168,8 @@ Ref<> makeNavigationItem(UIViewControllerObject* self) {
 }
 
 void updateEditButton(UIViewControllerObject* self) {
-    if (!self->editButtonItem) return;
+    if (!self->editButtonItem)
+        return;
     objc::send<void>(self->editButtonItem, OBJC_SEL("setTitle:"), ns::str(self->editing ? "Done" : "Edit"));
     objc::send<void>(self->editButtonItem, OBJC_SEL("setStyle:"),
                      self->editing ? UIBarButtonItemStyleDone : UIBarButtonItemStyleBordered);
@@ -156,7 +184,8 @@ void installViewControllerClass(Runtime& rt) {
     b.method("init", [](UIViewControllerObject* self, SEL) {
         return objc::send<Ref<>>(self, OBJC_SEL("initWithNibName:bundle:"), nullptr, nullptr);
     });
-    b.method("initWithNibName:bundle:", [](UIViewControllerObject* self, SEL, id, id) { return Ref<>(self); });
+    b.method("initWithNibName:bundle:",
+             [](UIViewControllerObject* self, SEL, id, id) { return Ref<>(self); });
     b.method("nibName", [](UIViewControllerObject*, SEL) { return Ref<>(); });
     b.method("nibBundle", [](UIViewControllerObject*, SEL) { return Ref<>(); });
     b.method("storyboard", [](UIViewControllerObject*, SEL) { return Ref<>(); });
@@ -183,7 +212,8 @@ void installViewControllerClass(Runtime& rt) {
         if (auto* old = asView(self->view.get()); old && old->viewController.lock().get() == self)
             old->viewController = nullptr;
         self->view = view;
-        if (auto* v = asView(view)) v->viewController = self;
+        if (auto* v = asView(view))
+            v->viewController = self;
     });
     b.method("isViewLoaded", [](UIViewControllerObject* self, SEL) -> BOOL { return self->view != nullptr; });
     b.method("loadView", [](UIViewControllerObject* self, SEL) {
@@ -209,15 +239,17 @@ void installViewControllerClass(Runtime& rt) {
     b.method("title", [](UIViewControllerObject* self, SEL) { return self->title; });
     b.method("setTitle:", [](UIViewControllerObject* self, SEL, id title) {
         self->title = copyOf(title);
-        if (self->navigationItem) objc::send<void>(self->navigationItem, OBJC_SEL("setTitle:"), self->title.get());
-        if (self->tabBarItem) objc::send<void>(self->tabBarItem, OBJC_SEL("setTitle:"), self->title.get());
+        if (self->navigationItem)
+            objc::send<void>(self->navigationItem, OBJC_SEL("setTitle:"), self->title.get());
+        if (self->tabBarItem)
+            objc::send<void>(self->tabBarItem, OBJC_SEL("setTitle:"), self->title.get());
     });
     b.method("navigationItem", [](UIViewControllerObject* self, SEL) { return makeNavigationItem(self); });
     b.method("tabBarItem", [](UIViewControllerObject* self, SEL) {
         if (!self->tabBarItem) {
             Ref<> item = objc::send<Ref<>>(classNamed("UITabBarItem"), OBJC_SEL("alloc"));
-            self->tabBarItem =
-                objc::send<Ref<>>(item, OBJC_SEL("initWithTitle:image:tag:"), self->title.get(), nullptr, NSInteger{0});
+            self->tabBarItem = objc::send<Ref<>>(item, OBJC_SEL("initWithTitle:image:tag:"),
+                                                 self->title.get(), nullptr, NSInteger{0});
         }
         return self->tabBarItem;
     });
@@ -243,8 +275,10 @@ void installViewControllerClass(Runtime& rt) {
         self->editing = editing;
         updateEditButton(self);
     });
-    b.method("hidesBottomBarWhenPushed", [](UIViewControllerObject* self, SEL) -> BOOL { return self->hidesBottomBarWhenPushed; });
-    b.method("setHidesBottomBarWhenPushed:", [](UIViewControllerObject* self, SEL, BOOL v) { self->hidesBottomBarWhenPushed = v; });
+    b.method("hidesBottomBarWhenPushed",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->hidesBottomBarWhenPushed; });
+    b.method("setHidesBottomBarWhenPushed:",
+             [](UIViewControllerObject* self, SEL, BOOL v) { self->hidesBottomBarWhenPushed = v; });
 
     // ---- containment --------------------------------------------------------------------------
     b.method("parentViewController", [](UIViewControllerObject* self, SEL) { return Ref<>(self->parent); });
@@ -255,32 +289,39 @@ void installViewControllerClass(Runtime& rt) {
         return Ref<>(ancestorOfClass(self, "UITabBarController"));
     });
     b.method("splitViewController", [](UIViewControllerObject*, SEL) { return Ref<>(); });
-    b.method("childViewControllers", [](UIViewControllerObject* self, SEL) { return Ref<>(ns::makeArray(self->children)); });
+    b.method("childViewControllers",
+             [](UIViewControllerObject* self, SEL) { return Ref<>(ns::makeArray(self->children)); });
     b.method("addChildViewController:", [](UIViewControllerObject* self, SEL, id child) {
-        if (!asViewController(child)) return;
+        if (!asViewController(child))
+            return;
         objc::send<void>(child, OBJC_SEL("willMoveToParentViewController:"), self);
         attachChild(self, child, self->children.size());
     });
     b.method("removeFromParentViewController", [](UIViewControllerObject* self, SEL) {
-        if (!self->parent) return;
+        if (!self->parent)
+            return;
         detachChild(self);
         objc::send<void>(self, OBJC_SEL("didMoveToParentViewController:"), nullptr);
     });
     b.method("willMoveToParentViewController:", [](UIViewControllerObject*, SEL, id) {});
     b.method("didMoveToParentViewController:", [](UIViewControllerObject*, SEL, id) {});
-    b.method("isMovingToParentViewController", [](UIViewControllerObject* self, SEL) -> BOOL { return self->movingToParent; });
-    b.method("isMovingFromParentViewController", [](UIViewControllerObject* self, SEL) -> BOOL { return self->movingFromParent; });
+    b.method("isMovingToParentViewController",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->movingToParent; });
+    b.method("isMovingFromParentViewController",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->movingFromParent; });
 
     // ---- presentation -------------------------------------------------------------------------
-    b.method("presentViewController:animated:completion:", [](UIViewControllerObject* self, SEL, id controller,
-                                                              BOOL animated, id completion) {
+    b.method("presentViewController:animated:completion:", [](UIViewControllerObject* self, SEL,
+                                                              id controller, BOOL animated, id completion) {
         auto* vc = asViewController(controller);
         if (!vc)
-            throw objc::Crash(std::string("Application tried to present a nil modal view controller on target <") +
-                              objc::object_getClassName(self) + ">.");
+            throw objc::Crash(
+                std::string("Application tried to present a nil modal view controller on target <") +
+                objc::object_getClassName(self) + ">.");
         if (self->presented) {
-            systemLog("Warning: Attempt to present " + textOf(describe(controller)) + " on " + textOf(describe(self)) +
-                      " which is already presenting " + textOf(describe(self->presented)));
+            systemLog("Warning: Attempt to present " + textOf(describe(controller)) + " on " +
+                      textOf(describe(self)) + " which is already presenting " +
+                      textOf(describe(self->presented)));
             return;
         }
         if (vc->presenting.lock() || vc == self)
@@ -296,35 +337,46 @@ void installViewControllerClass(Runtime& rt) {
     });
     // On the presenter it dismisses what it presents; on a presented controller that presents
     // nothing, its presenter dismisses it.
-    b.method("dismissViewControllerAnimated:completion:", [](UIViewControllerObject* self, SEL, BOOL animated,
-                                                             id completion) {
-        if (self->presented) {
-            dismissPresentation(self, animated, completion);
-            return;
-        }
-        if (Ref<> presenter = self->presenting.lock()) {
-            dismissPresentation(asViewController(presenter.get()), animated, completion);
-            return;
-        }
-        runCompletion(completion);
-    });
-    b.method("presentModalViewController:animated:", [](UIViewControllerObject* self, SEL, id controller, BOOL animated) {
-        objc::send<void>(self, OBJC_SEL("presentViewController:animated:completion:"), controller, animated, nullptr);
-    });
+    b.method("dismissViewControllerAnimated:completion:",
+             [](UIViewControllerObject* self, SEL, BOOL animated, id completion) {
+                 if (self->presented) {
+                     dismissPresentation(self, animated, completion);
+                     return;
+                 }
+                 if (Ref<> presenter = self->presenting.lock()) {
+                     dismissPresentation(asViewController(presenter.get()), animated, completion);
+                     return;
+                 }
+                 runCompletion(completion);
+             });
+    b.method("presentModalViewController:animated:",
+             [](UIViewControllerObject* self, SEL, id controller, BOOL animated) {
+                 objc::send<void>(self, OBJC_SEL("presentViewController:animated:completion:"), controller,
+                                  animated, nullptr);
+             });
     b.method("dismissModalViewControllerAnimated:", [](UIViewControllerObject* self, SEL, BOOL animated) {
         objc::send<void>(self, OBJC_SEL("dismissViewControllerAnimated:completion:"), animated, nullptr);
     });
     b.method("presentedViewController", [](UIViewControllerObject* self, SEL) { return self->presented; });
     b.method("modalViewController", [](UIViewControllerObject* self, SEL) { return self->presented; });
-    b.method("presentingViewController", [](UIViewControllerObject* self, SEL) { return self->presenting.lock(); });
-    b.method("isBeingPresented", [](UIViewControllerObject* self, SEL) -> BOOL { return self->beingPresented; });
-    b.method("isBeingDismissed", [](UIViewControllerObject* self, SEL) -> BOOL { return self->beingDismissed; });
-    b.method("modalTransitionStyle", [](UIViewControllerObject* self, SEL) { return self->modalTransitionStyle; });
-    b.method("setModalTransitionStyle:", [](UIViewControllerObject* self, SEL, NSInteger v) { self->modalTransitionStyle = v; });
-    b.method("modalPresentationStyle", [](UIViewControllerObject* self, SEL) { return self->modalPresentationStyle; });
-    b.method("setModalPresentationStyle:", [](UIViewControllerObject* self, SEL, NSInteger v) { self->modalPresentationStyle = v; });
-    b.method("definesPresentationContext", [](UIViewControllerObject* self, SEL) -> BOOL { return self->definesPresentationContext; });
-    b.method("setDefinesPresentationContext:", [](UIViewControllerObject* self, SEL, BOOL v) { self->definesPresentationContext = v; });
+    b.method("presentingViewController",
+             [](UIViewControllerObject* self, SEL) { return self->presenting.lock(); });
+    b.method("isBeingPresented",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->beingPresented; });
+    b.method("isBeingDismissed",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->beingDismissed; });
+    b.method("modalTransitionStyle",
+             [](UIViewControllerObject* self, SEL) { return self->modalTransitionStyle; });
+    b.method("setModalTransitionStyle:",
+             [](UIViewControllerObject* self, SEL, NSInteger v) { self->modalTransitionStyle = v; });
+    b.method("modalPresentationStyle",
+             [](UIViewControllerObject* self, SEL) { return self->modalPresentationStyle; });
+    b.method("setModalPresentationStyle:",
+             [](UIViewControllerObject* self, SEL, NSInteger v) { self->modalPresentationStyle = v; });
+    b.method("definesPresentationContext",
+             [](UIViewControllerObject* self, SEL) -> BOOL { return self->definesPresentationContext; });
+    b.method("setDefinesPresentationContext:",
+             [](UIViewControllerObject* self, SEL, BOOL v) { self->definesPresentationContext = v; });
 
     // ---- orientation --------------------------------------------------------------------------
     b.method("interfaceOrientation", [](UIViewControllerObject*, SEL) -> NSInteger { return 1; });
@@ -332,16 +384,15 @@ void installViewControllerClass(Runtime& rt) {
     b.method("supportedInterfaceOrientations", [](UIViewControllerObject*, SEL) -> NSUInteger {
         return currentProfile().idiom == sim::Idiom::Pad ? 30 : 26;
     });
-    b.method("shouldAutorotateToInterfaceOrientation:", [](UIViewControllerObject*, SEL, NSInteger o) -> BOOL {
-        return o == 1;
-    });
+    b.method("shouldAutorotateToInterfaceOrientation:",
+             [](UIViewControllerObject*, SEL, NSInteger o) -> BOOL { return o == 1; });
 
     // ---- iOS 7 ----------------------------------------------------------------------------------
     if (isIOS7()) {
-        b.method("edgesForExtendedLayout", [](UIViewControllerObject* self, SEL) { return self->edgesForExtendedLayout; });
-        b.method("setEdgesForExtendedLayout:", [](UIViewControllerObject* self, SEL, NSUInteger v) {
-            self->edgesForExtendedLayout = v;
-        });
+        b.method("edgesForExtendedLayout",
+                 [](UIViewControllerObject* self, SEL) { return self->edgesForExtendedLayout; });
+        b.method("setEdgesForExtendedLayout:",
+                 [](UIViewControllerObject* self, SEL, NSUInteger v) { self->edgesForExtendedLayout = v; });
         b.method("extendedLayoutIncludesOpaqueBars", [](UIViewControllerObject* self, SEL) -> BOOL {
             return self->extendedLayoutIncludesOpaqueBars;
         });

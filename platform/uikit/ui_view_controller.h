@@ -14,9 +14,9 @@ enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 struct UIViewControllerObject : UIResponderObject {
     objc::Ref<> view; // nil until loaded
     objc::Ref<> title;
-    objc::Ref<> navigationItem; // made on first use
-    objc::Ref<> tabBarItem;     // made on first use
-    objc::Ref<> editButtonItem; // made on first use
+    objc::Ref<> navigationItem;               // made on first use
+    objc::Ref<> tabBarItem;                   // made on first use
+    objc::Ref<> editButtonItem;               // made on first use
     UIViewControllerObject* parent = nullptr; // not owned; cleared when it goes
     std::vector<objc::Ref<>> children;        // childViewControllers; a container's stack or tabs
     objc::Ref<> presented;                    // presentedViewController
@@ -43,7 +43,9 @@ struct UIViewControllerObject : UIResponderObject {
     virtual std::vector<UIViewControllerObject*> visibleChildren();
 };
 
-inline UIViewControllerObject* asViewController(objc::id obj) { return objc::native_cast<UIViewControllerObject>(obj); }
+inline UIViewControllerObject* asViewController(objc::id obj) {
+    return objc::native_cast<UIViewControllerObject>(obj);
+}
 
 // [vc view]: loads the view through the runtime when it is not loaded yet.
 objc::Ref<> viewOf(objc::id controller);

@@ -13,17 +13,21 @@
 namespace uikit {
 
 void windowDidAddSubview(UIWindowObject* window, UIViewObject* view) {
-    if (window->uikitManaging) return;
+    if (window->uikitManaging)
+        return;
     Ref<> controller = view->viewController.lock();
-    if (!controller || controller.get() == window->rootViewController.get()) return;
+    if (!controller || controller.get() == window->rootViewController.get())
+        return;
     window->attachedControllers.push_back(Weak<>(controller.get()));
     updateAppearance(false);
 }
 
 void windowDidRemoveSubview(UIWindowObject* window, UIViewObject* view) {
-    if (window->uikitManaging) return;
+    if (window->uikitManaging)
+        return;
     Ref<> controller = view->viewController.lock();
-    if (!controller) return;
+    if (!controller)
+        return;
     auto& list = window->attachedControllers;
     auto before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -32,12 +36,14 @@ void windowDidRemoveSubview(UIWindowObject* window, UIViewObject* view) {
                                   return !c || c.get() == controller.get();
                               }),
                list.end());
-    if (list.size() != before) updateAppearance(false);
+    if (list.size() != before)
+        updateAppearance(false);
 }
 
 std::vector<Ref<>> windowsFrontToBack() {
     UIKitState* state = processState();
-    if (!state) return {};
+    if (!state)
+        return {};
     std::vector<Ref<>> list(state->windows.rbegin(), state->windows.rend());
     std::stable_sort(list.begin(), list.end(), [](const Ref<>& a, const Ref<>& b) {
         return asWindow(a.get())->windowLevel > asWindow(b.get())->windowLevel;
@@ -50,7 +56,8 @@ namespace {
 void setVisible(UIWindowObject* self, bool visible) {
     UIKitState* state = processState();
     self->hidden = !visible;
-    if (!state) return;
+    if (!state)
+        return;
     auto& list = state->windows;
     auto it = std::find_if(list.begin(), list.end(), [self](const Ref<>& r) { return r.get() == self; });
     if (visible && it == list.end()) {
@@ -60,17 +67,21 @@ void setVisible(UIWindowObject* self, bool visible) {
     } else if (!visible && it != list.end()) {
         Ref<> keep = *it;
         list.erase(it);
-        if (state->keyWindow.lock().get() == self) state->keyWindow = nullptr;
+        if (state->keyWindow.lock().get() == self)
+            state->keyWindow = nullptr;
     }
     updateAppearance(false);
 }
 
 void makeKey(UIWindowObject* self) {
     UIKitState* state = processState();
-    if (!state) return;
+    if (!state)
+        return;
     Ref<> old = state->keyWindow.lock();
-    if (old.get() == self) return;
-    if (old) objc::send<void>(old, OBJC_SEL("resignKeyWindow"));
+    if (old.get() == self)
+        return;
+    if (old)
+        objc::send<void>(old, OBJC_SEL("resignKeyWindow"));
     state->keyWindow = self;
     objc::send<void>(self, OBJC_SEL("becomeKeyWindow"));
 }
@@ -100,7 +111,8 @@ void installWindowClass(Runtime& rt) {
     b.method("setWindowLevel:", [](UIWindowObject* self, SEL, CGFloat level) { self->windowLevel = level; });
     b.method("rootViewController", [](UIWindowObject* self, SEL) { return self->rootViewController; });
     b.method("setRootViewController:", [](UIWindowObject* self, SEL, id controller) {
-        if (controller == self->rootViewController.get()) return;
+        if (controller == self->rootViewController.get())
+            return;
         Ref<> old = self->rootViewController;
         self->rootViewController = controller;
         if (auto* oldVc = asViewController(old.get()); oldVc && oldVc->view) {

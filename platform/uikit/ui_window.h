@@ -18,7 +18,9 @@ struct UIWindowObject : UIViewObject {
     bool uikitManaging = false;
 };
 
-inline UIWindowObject* asWindow(objc::id obj) { return objc::native_cast<UIWindowObject>(obj); }
+inline UIWindowObject* asWindow(objc::id obj) {
+    return objc::native_cast<UIWindowObject>(obj);
+}
 
 // Called by UIView after the window gained or lost a direct subview.
 void windowDidAddSubview(UIWindowObject* window, UIViewObject* view);

@@ -34,11 +34,12 @@ inline Class receiverClass(id self) {
 }
 
 // A new instance of `cls` whose native storage is T (checked).
-template <class T>
-Ref<T> instantiate(Class cls) {
+template <class T> Ref<T> instantiate(Class cls) {
     Ref<> obj = objc::class_createInstance(cls);
     T* typed = objc::native_cast<T>(obj.get());
-    if (!typed) throw objc::Crash(std::string("class ") + objc::class_getName(cls) + " has no UIKit storage of its kind");
+    if (!typed)
+        throw objc::Crash(std::string("class ") + objc::class_getName(cls) +
+                          " has no UIKit storage of its kind");
     return Ref<T>(typed);
 }
 

@@ -15,10 +15,11 @@ std::filesystem::path freshRoot() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "device";
     for (char& c : name)
-        if (c == '/') c = '_';
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("brimolt-apps-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(counter++) + "-" + name);
+        if (c == '/')
+            c = '_';
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("brimolt-apps-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
     std::filesystem::remove_all(root);
     return root;
 }
@@ -26,7 +27,8 @@ std::filesystem::path freshRoot() {
 
 AppsDevice::AppsDevice(std::string_view profileKey) : root_(freshRoot()) {
     const sim::DeviceProfile* profile = sim::findProfile(profileKey);
-    if (!profile) throw std::invalid_argument("unknown profile " + std::string(profileKey));
+    if (!profile)
+        throw std::invalid_argument("unknown profile " + std::string(profileKey));
     device_ = std::make_unique<sim::Device>(*profile, root_, springboard::builtSpringBoardModule());
 }
 
@@ -46,15 +48,18 @@ void AppsDevice::install(std::string_view bundleId, std::string_view version, st
 
 sim::Process& AppsDevice::launch(std::string_view bundleId) {
     sim::Process* p = device_->launch(bundleId);
-    if (!p) throw std::runtime_error("not installed: " + std::string(bundleId));
+    if (!p)
+        throw std::runtime_error("not installed: " + std::string(bundleId));
     device_->runUntilIdle();
-    if (!p->isRunning()) ADD_FAILURE() << bundleId << " ended: " << p->crashReason();
+    if (!p->isRunning())
+        ADD_FAILURE() << bundleId << " ended: " << p->crashReason();
     return *p;
 }
 
 uikit::automation::Driver AppsDevice::driver(std::string_view bundleId) {
     sim::Process* p = device_->findRunning(bundleId);
-    if (!p) throw std::runtime_error("not running: " + std::string(bundleId));
+    if (!p)
+        throw std::runtime_error("not running: " + std::string(bundleId));
     return uikit::automation::Driver(*p);
 }
 
@@ -65,6 +70,8 @@ std::vector<std::string> AppsDevice::receipts(std::string_view bundleId) {
     return out;
 }
 
-bool AppsDevice::logged(std::string_view text) const { return !device_->syslogMatching(text).empty(); }
+bool AppsDevice::logged(std::string_view text) const {
+    return !device_->syslogMatching(text).empty();
+}
 
 } // namespace apps_test

@@ -20,7 +20,7 @@ inline constexpr const char* kOld = "2.11.8";
 inline constexpr const char* kNew = "2.11.14";
 
 class AppsDevice {
-public:
+  public:
     explicit AppsDevice(std::string_view profileKey = "iphone5-ios7");
     ~AppsDevice();
     AppsDevice(const AppsDevice&) = delete;
@@ -38,7 +38,7 @@ public:
     // Whether the syslog has a line containing the text.
     bool logged(std::string_view text) const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::unique_ptr<sim::Device> device_;
 };

@@ -17,7 +17,8 @@ using ::testing::IsEmpty;
 
 std::vector<std::string> titles(const std::vector<Bulletin>& bulletins) {
     std::vector<std::string> out;
-    for (const Bulletin& b : bulletins) out.push_back(b.title + ": " + b.message);
+    for (const Bulletin& b : bulletins)
+        out.push_back(b.title + ": " + b.message);
     return out;
 }
 
@@ -42,14 +43,17 @@ TEST_P(BulletinsPerProfile, MessageForACopyThatIsNotRunningRaisesABulletinAndBum
     EXPECT_TRUE(banner[1].publisherBulletinID.ends_with(second));
     EXPECT_NE(banner[0].publisherBulletinID.substr(banner[0].publisherBulletinID.size() - 21),
               banner[1].publisherBulletinID.substr(banner[1].publisherBulletinID.size() - 21));
-    EXPECT_EQ(springboard::shownBulletins(d.device(), springboard::kLockScreenListController).size(), ios7 ? 2u : 0u);
+    EXPECT_EQ(springboard::shownBulletins(d.device(), springboard::kLockScreenListController).size(),
+              ios7 ? 2u : 0u);
     EXPECT_THAT(springboard::shownBulletins(d.device(), springboard::kObserverViewController), IsEmpty());
     EXPECT_EQ(springboard::iconBadge(d.device(), kCopy0), "2");
     EXPECT_EQ(springboard::iconBadge(d.device(), "net.whatsapp.WhatsApp3"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BulletinsPerProfile, ::testing::Values("iphone4s-ios6", "iphone5-ios7"),
-                         [](const auto& info) { return std::string(info.param).ends_with("ios6") ? "iOS6" : "iOS7"; });
+                         [](const auto& info) {
+                             return std::string(info.param).ends_with("ios6") ? "iOS6" : "iOS7";
+                         });
 
 TEST(Bulletins, ACopyInFrontShowsTheMessageAndABackgroundedOneRaisesABulletin) {
     AppsDevice d;

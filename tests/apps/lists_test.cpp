@@ -13,8 +13,7 @@ using namespace objc;
 using uikit::automation::ViewQuery;
 
 // Runs work with the lists screen on top of the Chats tab.
-template <class F>
-void withListsScreen(sim::Process& p, F work) {
+template <class F> void withListsScreen(sim::Process& p, F work) {
     p.run([&] {
         Ref<> app = send<Ref<>>(objc_getClass("UIApplication"), "sharedApplication");
         Ref<> tabs = send<Ref<>>(send<Ref<>>(app, "delegate"), "tabBarController");
@@ -54,7 +53,8 @@ TEST(ListsScreen, EditingDeletesListsAndKeepsAnActiveList) {
     EXPECT_TRUE(d.logged("deleted broadcast list 1389173502@broadcast"));
 
     // Deleting the active list makes the first remaining one active.
-    withListsScreen(p, [&](id lists) { send<void>(lists, "deleteExistingList:", ns::str("1389173501@broadcast")); });
+    withListsScreen(
+        p, [&](id lists) { send<void>(lists, "deleteExistingList:", ns::str("1389173501@broadcast")); });
     EXPECT_EQ(activeListJID(p), "1389173503@broadcast");
     screen.settle();
     EXPECT_FALSE(screen.exists(ViewQuery::withText("Family")));

@@ -48,8 +48,9 @@ struct VersionCase {
     std::vector<const char*> receiptMethods;
     std::vector<const char*> absentReceiptMethods;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.version; }
-
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.version;
+}
 
 class MessengerVersions : public ::testing::TestWithParam<VersionCase> {};
 
@@ -62,13 +63,15 @@ TEST_P(MessengerVersions, LaunchesWithTheClassesAndMembersOfItsVersion) {
     EXPECT_EQ(p.name(), "WhatsApp");
     EXPECT_TRUE(hasClass(p, c.settingsClass));
     EXPECT_FALSE(hasClass(p, c.otherSettingsClass));
-    for (const char* sel : c.receiptMethods) EXPECT_TRUE(answers(p, "XMPPConnection", sel)) << sel;
-    for (const char* sel : c.absentReceiptMethods) EXPECT_FALSE(answers(p, "XMPPConnection", sel)) << sel;
-    for (const char* cls : {"WhatsAppAppDelegate", "ChatListViewController", "ChatViewController",
-                            "_WAChatSessionCellModern", "_WAChatSessionCellEditOptionsView",
-                            "WAPrivacySettingsViewController", "WallpaperSourceViewController",
-                            "WAWallpaperPreviewController", "WAListsViewController", "WATheme",
-                            "_WANoBlurNavigationBar", "MultilineHeaderView"})
+    for (const char* sel : c.receiptMethods)
+        EXPECT_TRUE(answers(p, "XMPPConnection", sel)) << sel;
+    for (const char* sel : c.absentReceiptMethods)
+        EXPECT_FALSE(answers(p, "XMPPConnection", sel)) << sel;
+    for (const char* cls :
+         {"WhatsAppAppDelegate", "ChatListViewController", "ChatViewController", "_WAChatSessionCellModern",
+          "_WAChatSessionCellEditOptionsView", "WAPrivacySettingsViewController",
+          "WallpaperSourceViewController", "WAWallpaperPreviewController", "WAListsViewController", "WATheme",
+          "_WANoBlurNavigationBar", "MultilineHeaderView"})
         EXPECT_TRUE(hasClass(p, cls)) << cls;
 
     auto screen = d.driver(kCopy0);
@@ -82,12 +85,16 @@ TEST_P(MessengerVersions, LaunchesWithTheClassesAndMembersOfItsVersion) {
 INSTANTIATE_TEST_SUITE_P(
     Versions, MessengerVersions,
     ::testing::Values(
-        VersionCase{kOld, "SettingsViewController", "WASettingsViewController",
+        VersionCase{kOld,
+                    "SettingsViewController",
+                    "WASettingsViewController",
                     {"sendDeliveryReceiptAck:", "sendDeliveryReceiptsForChatMessages:",
                      "internalSendDeliveryReceiptsForStanzas:"},
                     {"sendDeliveryReceiptsForChatMessages:completion:", "sendDeliveryReceiptsForMessages:",
                      "sendRReceiptsForChatMessages:", "sendPlayedReceiptForMessage:"}},
-        VersionCase{kNew, "WASettingsViewController", "SettingsViewController",
+        VersionCase{kNew,
+                    "WASettingsViewController",
+                    "SettingsViewController",
                     {"sendDeliveryReceiptsForChatMessages:completion:", "sendDeliveryReceiptsForMessages:",
                      "sendRReceiptsForChatMessages:", "sendPlayedReceiptForMessage:"},
                     {"sendDeliveryReceiptAck:", "sendDeliveryReceiptsForChatMessages:",
@@ -106,8 +113,8 @@ TEST(MessengerCopies, SixCopiesInstallSideBySideWithTheirInfoPlists) {
         EXPECT_EQ(app->version, copy == 2 ? kOld : kNew);
         EXPECT_EQ(app->urlSchemes, std::vector<std::string>{"whatsapp"});
         EXPECT_EQ(app->documentContentTypes,
-                  (std::vector<std::string>{"public.mp3", "com.apple.m4a-audio", "com.microsoft.waveform-audio",
-                                            "public.aiff-audio"}));
+                  (std::vector<std::string>{"public.mp3", "com.apple.m4a-audio",
+                                            "com.microsoft.waveform-audio", "public.aiff-audio"}));
         homes.insert(app->homePath);
     }
     EXPECT_EQ(homes.size(), 6u);
@@ -144,12 +151,13 @@ TEST(MessengerCopies, OpeningItsURLSchemeLaunchesTheCopyAndHandsTheURLOver) {
 struct OmissionCase {
     const char* name;
     std::vector<std::string> omit;
-    const char* absentClass;   // nullptr: the class stays
-    const char* memberClass;   // with absentMember: a method or variable that is gone
+    const char* absentClass; // nullptr: the class stays
+    const char* memberClass; // with absentMember: a method or variable that is gone
     const char* absentMember;
 };
-void PrintTo(const OmissionCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const OmissionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MessengerOmissions : public ::testing::TestWithParam<OmissionCase> {};
 
@@ -190,17 +198,31 @@ TEST_P(MessengerOmissions, LaunchesAndRunsWithoutTheMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, MessengerOmissions,
-    ::testing::Values(
-        OmissionCase{"NoSwipeOptions", {"_WAChatSessionCellEditOptionsView"}, "_WAChatSessionCellEditOptionsView",
-                     nullptr, nullptr},
-        OmissionCase{"NoWallpaperScreen", {"WallpaperSourceViewController"}, "WallpaperSourceViewController", nullptr,
-                     nullptr},
-        OmissionCase{"NoChatBarManager", {"ChatViewController _chatBarManager"}, nullptr, "ChatViewController",
-                     "_chatBarManager"},
-        OmissionCase{"PrivacyInheritsViewWillAppear", {"WAPrivacySettingsViewController viewWillAppear:"}, nullptr,
-                     "WAPrivacySettingsViewController", "viewWillAppear:"},
-        OmissionCase{"NoLiveDeliveryReceipts", {"XMPPConnection sendDeliveryReceiptsForChatMessages:completion:"},
-                     nullptr, "XMPPConnection", "sendDeliveryReceiptsForChatMessages:completion:"}),
+    ::testing::Values(OmissionCase{"NoSwipeOptions",
+                                   {"_WAChatSessionCellEditOptionsView"},
+                                   "_WAChatSessionCellEditOptionsView",
+                                   nullptr,
+                                   nullptr},
+                      OmissionCase{"NoWallpaperScreen",
+                                   {"WallpaperSourceViewController"},
+                                   "WallpaperSourceViewController",
+                                   nullptr,
+                                   nullptr},
+                      OmissionCase{"NoChatBarManager",
+                                   {"ChatViewController _chatBarManager"},
+                                   nullptr,
+                                   "ChatViewController",
+                                   "_chatBarManager"},
+                      OmissionCase{"PrivacyInheritsViewWillAppear",
+                                   {"WAPrivacySettingsViewController viewWillAppear:"},
+                                   nullptr,
+                                   "WAPrivacySettingsViewController",
+                                   "viewWillAppear:"},
+                      OmissionCase{"NoLiveDeliveryReceipts",
+                                   {"XMPPConnection sendDeliveryReceiptsForChatMessages:completion:"},
+                                   nullptr,
+                                   "XMPPConnection",
+                                   "sendDeliveryReceiptsForChatMessages:completion:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

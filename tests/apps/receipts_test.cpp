@@ -28,19 +28,22 @@ struct ReceiptCase {
     const char* readSelector;   // nullptr: no read receipts
     const char* playedSelector; // nullptr: no played receipts
 };
-void PrintTo(const ReceiptCase& c, std::ostream* os) { *os << c.version; }
-
+void PrintTo(const ReceiptCase& c, std::ostream* os) {
+    *os << c.version;
+}
 
 // The receipts for one message id, as "<kind> <selector>".
 std::vector<std::string> receiptsFor(AppsDevice& d, const std::string& id) {
     std::vector<std::string> out;
     for (const messenger::SentReceipt& r : messenger::sentReceipts(d.device(), kCopy0))
-        if (r.messageId == id) out.push_back(std::string(messenger::receiptKindName(r.kind)) + " " + r.selector);
+        if (r.messageId == id)
+            out.push_back(std::string(messenger::receiptKindName(r.kind)) + " " + r.selector);
     return out;
 }
 
 std::vector<std::string> plus(std::vector<std::string> list, const char* kind, const char* selector) {
-    if (selector) list.push_back(std::string(kind) + " " + selector);
+    if (selector)
+        list.push_back(std::string(kind) + " " + selector);
     return list;
 }
 
@@ -66,7 +69,8 @@ TEST_P(ReceiptsPerVersion, DeliveryOnArrivalReadOnOpeningPlayedOnPlaying) {
     EXPECT_EQ(receiptsFor(d, voice), plus(c.onArrival, "read", c.readSelector));
     screen.tapRow("Voice message - tap to play");
     screen.tapRow("Voice message (played)");
-    EXPECT_EQ(receiptsFor(d, voice), plus(plus(c.onArrival, "read", c.readSelector), "played", c.playedSelector));
+    EXPECT_EQ(receiptsFor(d, voice),
+              plus(plus(c.onArrival, "read", c.readSelector), "played", c.playedSelector));
     EXPECT_TRUE(d.logged("Playing voice message " + voice));
     EXPECT_TRUE(screen.running());
 }
@@ -137,8 +141,10 @@ TEST(ConnectionReceipts, CompletionRunsAfterSendingAndNilArgumentsSendNothing) {
     });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(recordedWhenCompleted, 2u);
-    EXPECT_THAT(d.receipts(), ElementsAre("delivery 3EB0000000000000000000A1 sendDeliveryReceiptsForChatMessages:completion:",
-                                          "delivery 3EB0000000000000000000A2 sendDeliveryReceiptsForChatMessages:completion:"));
+    EXPECT_THAT(
+        d.receipts(),
+        ElementsAre("delivery 3EB0000000000000000000A1 sendDeliveryReceiptsForChatMessages:completion:",
+                    "delivery 3EB0000000000000000000A2 sendDeliveryReceiptsForChatMessages:completion:"));
     EXPECT_TRUE(p.isRunning());
 }
 
@@ -152,7 +158,8 @@ TEST(ConnectionReceipts, CallsFromManyThreadsAreEachRecordedWhole) {
     std::vector<Ref<>> batches;
     for (int t = 0; t < kThreads; ++t) {
         std::vector<std::string> ids;
-        for (int i = 0; i < kPerThread; ++i) ids.push_back("T" + std::to_string(t) + "-" + std::to_string(i));
+        for (int i = 0; i < kPerThread; ++i)
+            ids.push_back("T" + std::to_string(t) + "-" + std::to_string(i));
         batches.push_back(messagesWithIds(p, ids));
     }
     std::vector<std::thread> threads;
@@ -160,10 +167,12 @@ TEST(ConnectionReceipts, CallsFromManyThreadsAreEachRecordedWhole) {
         threads.emplace_back([&, t] {
             RuntimeScope scope(&p.runtime());
             for (const Ref<>& m : ns::items(batches[static_cast<std::size_t>(t)]))
-                send<void>(connection, t % 2 ? "sendRReceiptsForChatMessages:" : "sendPlayedReceiptForMessage:",
+                send<void>(connection,
+                           t % 2 ? "sendRReceiptsForChatMessages:" : "sendPlayedReceiptForMessage:",
                            t % 2 ? ns::array({m}).get() : m.get());
         });
-    for (std::thread& th : threads) th.join();
+    for (std::thread& th : threads)
+        th.join();
 
     std::vector<std::string> lines = d.receipts();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kPerThread));

@@ -49,8 +49,9 @@ struct HeightCase {
     const char* profile;
     CGFloat height;
 };
-void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.profile; }
-
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.profile;
+}
 
 class WallpaperScreenHeight : public ::testing::TestWithParam<HeightCase> {};
 
@@ -103,7 +104,8 @@ TEST(Wallpaper, PreviewSetsTheWallpaperTheChatsShowAndResetRemovesIt) {
     p.run([&] {
         std::filesystem::remove(d.device().hostPath(path));
         Ref<> center = send<Ref<>>(objc_getClass("NSNotificationCenter"), "defaultCenter");
-        send<void>(center, "postNotificationName:object:", ns::str("WallpaperDidChangeNotification"), nullptr);
+        send<void>(center, "postNotificationName:object:", ns::str("WallpaperDidChangeNotification"),
+                   nullptr);
     });
     d.device().runUntilIdle();
     EXPECT_FALSE(screen.exists(ViewQuery::withImage("wallpaper.png")));

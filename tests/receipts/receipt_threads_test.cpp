@@ -24,8 +24,8 @@ using objc::Ref;
 using objc::send;
 
 constexpr int kThreads = 4;
-constexpr int kCallsPerThread = 150;
-constexpr int kMinimumChanges = 20;
+constexpr int kRounds = 20;
+constexpr int kCallsPerRound = 25;
 
 Ref<> newObject(const char* className, const std::string& stanzaID) {
     Ref<> object = send<Ref<>>(send<Ref<>>(objc::objc_getClass(className), OBJC_SEL("alloc")), OBJC_SEL("init"));
@@ -46,6 +46,8 @@ struct VersionCase {
     const char* group;
     const char* heldSelector;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.version << " (" << c.group << ")"; }
 
 class ReceiptThreads : public ::testing::TestWithParam<VersionCase> {};
 
@@ -77,7 +79,10 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
     });
     ASSERT_TRUE(connection);
 
-    std::atomic<int> running{kThreads};
+    // In each round the main thread lets the threads send a number of calls and changes the
+    // switch while they do; it waits for every thread to finish the round before the next.
+    std::atomic<int> round{0};
+    std::atomic<int> finished{0};
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -85,28 +90,32 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
             objc::RuntimeScope scope(&p->runtime());
             const ThreadCalls& tc = calls[static_cast<std::size_t>(t)];
             objc::SEL held = objc::sel_registerName(tc.heldSelector);
-            try {
-                for (int i = 0; i < kCallsPerThread; ++i) {
-                    send<void>(connection.get(), held, tc.heldArgument.get());
-                    if (tc.messages)
-                        send<void>(connection.get(), OBJC_SEL("sendDeliveryReceiptsForChatMessages:completion:"),
-                                   tc.messages.get(), tc.completion.get());
+            for (int r = 1; r <= kRounds; ++r) {
+                while (round.load() < r) std::this_thread::yield();
+                try {
+                    for (int i = 0; i < kCallsPerRound; ++i) {
+                        send<void>(connection.get(), held, tc.heldArgument.get());
+                        if (tc.messages)
+                            send<void>(connection.get(), OBJC_SEL("sendDeliveryReceiptsForChatMessages:completion:"),
+                                       tc.messages.get(), tc.completion.get());
+                    }
+                } catch (...) {
+                    failures.fetch_add(1);
                 }
-            } catch (...) {
-                failures.fetch_add(1);
+                finished.fetch_add(1);
             }
-            running.fetch_sub(1);
         });
     }
-    // The main thread turns the switch while the threads send.
-    int changes = 0;
-    for (bool on = true; changes < kMinimumChanges || running.load() > 0; on = !on, ++changes) {
-        d.setReadMark(on);
+    for (int r = 1; r <= kRounds; ++r) {
+        round.store(r);
+        d.setReadMark(r % 2 == 1);
         d.postChange();
+        while (finished.load() < r * kThreads) std::this_thread::yield();
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_TRUE(p->isRunning()) << p->crashReason();
+    const int total = kThreads * kRounds * kCallsPerRound;
 
     // Each held-back call reached the messenger with its own argument or not at all; each
     // delivery call with its own two arguments (and ran its completion) or with nil and nil.
@@ -123,9 +132,9 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
     int everything = 0;
     for (const auto& [call, count] : reached) everything += count;
     EXPECT_EQ(accounted, everything) << "a call reached the messenger with arguments it was not given";
-    EXPECT_LE(heldReached, kThreads * kCallsPerThread);
+    EXPECT_LE(heldReached, total);
     if (later) {
-        EXPECT_EQ(deliveredWhole + deliveredEmpty, kThreads * kCallsPerThread);
+        EXPECT_EQ(deliveredWhole + deliveredEmpty, total);
         EXPECT_EQ(completions.load(), deliveredWhole);
     }
 

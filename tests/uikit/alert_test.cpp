@@ -11,15 +11,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class AlertTest : public AppTest {
-protected:
+class UIAlertViewTest : public AppTest {
+  protected:
     void SetUp() override {
         run([&] {
             objc::ClassBuilder d(rt(), "PlainAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
-                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
-                                           screenBounds());
-                Ref<> root = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIViewController"), "alloc"), "init");
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                           "initWithFrame:", screenBounds());
+                Ref<> root = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("UIViewController"), "alloc"), "init");
                 objc::send<void>(window, "setRootViewController:", root.get());
                 objc::send<void>(window, "makeKeyAndVisible");
                 return true;
@@ -39,7 +40,8 @@ protected:
                 record(title(alert) + " didDismiss " + std::to_string(i));
             });
             r.build();
-            delegate = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("RecordingAlertDelegate"), "alloc"), "init");
+            delegate = objc::send<Ref<>>(
+                objc::send<Ref<>>(objc::objc_getClass("RecordingAlertDelegate"), "alloc"), "init");
         });
         launch("PlainAppDelegate");
     }
@@ -48,7 +50,7 @@ protected:
     Ref<> window, delegate;
 };
 
-TEST_F(AlertTest, CancelButtonIsIndexZeroAndOtherButtonsFollow) {
+TEST_F(UIAlertViewTest, CancelButtonIsIndexZeroAndOtherButtonsFollow) {
     run([&] {
         Ref<> alert = makeAlertView("T", "M", nullptr, "Cancel", {"One", "Two"});
         EXPECT_EQ(objc::send<NSInteger>(alert, "cancelButtonIndex"), 0);
@@ -62,7 +64,7 @@ TEST_F(AlertTest, CancelButtonIsIndexZeroAndOtherButtonsFollow) {
     });
 }
 
-TEST_F(AlertTest, ButtonTellsTheDelegateAndTheDismissalEndsAfterItsAnimation) {
+TEST_F(UIAlertViewTest, ButtonTellsTheDelegateAndTheDismissalEndsAfterItsAnimation) {
     run([&] { objc::send<void>(makeAlertView("First", "", delegate, "Cancel", {"Launch"}), "show"); });
     EXPECT_EQ(driver().alert()->buttons, (Strings{"Cancel", "Launch"}));
     // Press the button without letting the dismissal finish.
@@ -77,7 +79,7 @@ TEST_F(AlertTest, ButtonTellsTheDelegateAndTheDismissalEndsAfterItsAnimation) {
     EXPECT_EQ(takeEvents(), (Strings{"First didDismiss 1"}));
 }
 
-TEST_F(AlertTest, AlertsShownTogetherComeUpOneAfterAnother) {
+TEST_F(UIAlertViewTest, AlertsShownTogetherComeUpOneAfterAnother) {
     run([&] {
         objc::send<void>(makeAlertView("First", "", delegate, "OK"), "show");
         objc::send<void>(makeAlertView("Second", "", delegate, "Done"), "show");
@@ -96,17 +98,20 @@ TEST_F(AlertTest, AlertsShownTogetherComeUpOneAfterAnother) {
     EXPECT_FALSE(driver().alert().has_value());
 }
 
-TEST_F(AlertTest, AlertShownFromDidDismissComesUpNext) {
+TEST_F(UIAlertViewTest, AlertShownFromDidDismissComesUpNext) {
     run([&] {
         objc::ClassBuilder c(rt(), "ChainingAlertDelegate", "NSObject");
         c.method("alertView:didDismissWithButtonIndex:", [](id, SEL, id alert, NSInteger) {
             if (ns::toStd(objc::send<Ref<>>(alert, "title")) == "Authentication Required")
-                objc::send<void>(makeAlertView("Authentication Failed", "Incorrect Password.", nullptr, "OK"), "show");
+                objc::send<void>(makeAlertView("Authentication Failed", "Incorrect Password.", nullptr, "OK"),
+                                 "show");
         });
         c.build();
-        Ref<> chaining = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("ChainingAlertDelegate"), "alloc"), "init");
+        Ref<> chaining = objc::send<Ref<>>(
+            objc::send<Ref<>>(objc::objc_getClass("ChainingAlertDelegate"), "alloc"), "init");
         delegate = chaining;
-        objc::send<void>(makeAlertView("Authentication Required", "", chaining, "Cancel", {"Launch"}), "show");
+        objc::send<void>(makeAlertView("Authentication Required", "", chaining, "Cancel", {"Launch"}),
+                         "show");
     });
     driver().pressAlertButton("Launch");
     auto next = driver().alert();
@@ -115,11 +120,12 @@ TEST_F(AlertTest, AlertShownFromDidDismissComesUpNext) {
     EXPECT_EQ(next->message, "Incorrect Password.");
 }
 
-TEST_F(AlertTest, DelegateThatAnswersNothingOrHasGoneIsNotTold) {
+TEST_F(UIAlertViewTest, DelegateThatAnswersNothingOrHasGoneIsNotTold) {
     run([&] {
         Ref<> silent = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("NSObject"), "alloc"), "init");
         objc::send<void>(makeAlertView("Silent", "", silent, "OK"), "show");
-        Ref<> gone = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("RecordingAlertDelegate"), "alloc"), "init");
+        Ref<> gone = objc::send<Ref<>>(
+            objc::send<Ref<>>(objc::objc_getClass("RecordingAlertDelegate"), "alloc"), "init");
         objc::send<void>(makeAlertView("Orphan", "", gone, "OK"), "show");
     });
     driver().pressAlertButton("OK");
@@ -128,13 +134,16 @@ TEST_F(AlertTest, DelegateThatAnswersNothingOrHasGoneIsNotTold) {
     EXPECT_TRUE(events.empty()) << "a delegate that went away was told " << events.front();
 }
 
-TEST_F(AlertTest, SecureInputAndTheOlderTextFieldCarryWhatIsTyped) {
+TEST_F(UIAlertViewTest, SecureInputAndTheOlderTextFieldCarryWhatIsTyped) {
     run([&] {
-        Ref<> alert = makeAlertView("Authentication Required", "A password is required", delegate, "Cancel", {"Launch"});
+        Ref<> alert = makeAlertView("Authentication Required", "A password is required", delegate, "Cancel",
+                                    {"Launch"});
         objc::send<void>(alert, "setAlertViewStyle:", UIAlertViewStyleSecureTextInput);
-        EXPECT_TRUE(objc::send<bool>(objc::send<Ref<>>(alert, "textFieldAtIndex:", NSInteger{0}), "isSecureTextEntry"));
+        EXPECT_TRUE(objc::send<bool>(objc::send<Ref<>>(alert, "textFieldAtIndex:", NSInteger{0}),
+                                     "isSecureTextEntry"));
         Ref<> older = makeAlertView("Older", "", delegate, "Cancel", {"Launch"});
-        Ref<> field = objc::send<Ref<>>(older, "addTextFieldWithValue:label:", ns::str("").get(), ns::str("Password").get());
+        Ref<> field = objc::send<Ref<>>(older, "addTextFieldWithValue:label:", ns::str("").get(),
+                                        ns::str("Password").get());
         EXPECT_EQ(objc::send<Ref<>>(older, "textFieldAtIndex:", NSInteger{0}).get(), field.get());
         EXPECT_EQ(ns::toStd(objc::send<Ref<>>(field, "placeholder")), "Password");
         objc::send<void>(field, "setSecureTextEntry:", true);
@@ -149,7 +158,7 @@ TEST_F(AlertTest, SecureInputAndTheOlderTextFieldCarryWhatIsTyped) {
     });
 }
 
-TEST_F(AlertTest, AskingForAMissingTextFieldEndsTheProcess) {
+TEST_F(UIAlertViewTest, AskingForAMissingTextFieldEndsTheProcess) {
     window = delegate = nullptr;
     bool alive = app().run([] {
         Ref<> alert = makeAlertView("Plain", "", nullptr, "OK");

@@ -11,9 +11,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class AppearanceTest : public AppTest {
-protected:
-    explicit AppearanceTest(const char* profile = "iphone5-ios7") : AppTest(profile) {}
+class AppearanceCallbackTest : public AppTest {
+  protected:
+    explicit AppearanceCallbackTest(const char* profile = "iphone5-ios7") : AppTest(profile) {}
 
     void SetUp() override {
         defineRecordingController("RecordingController");
@@ -21,11 +21,12 @@ protected:
             auto record = recorder();
             objc::ClassBuilder d(rt(), "RecordingAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this, record](id, SEL, id, id) -> BOOL {
-                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
-                                           screenBounds());
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                           "initWithFrame:", screenBounds());
                 a = makeController("RecordingController", "A");
-                nav = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UINavigationController"), "alloc"),
-                                        "initWithRootViewController:", a.get());
+                nav = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("UINavigationController"), "alloc"),
+                    "initWithRootViewController:", a.get());
                 objc::send<void>(window, "setRootViewController:", nav.get());
                 objc::send<void>(window, "makeKeyAndVisible");
                 record("didFinishLaunching returns");
@@ -33,9 +34,10 @@ protected:
             });
             d.build();
             Ref<> center = objc::send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), "defaultCenter");
-            observer = objc::send<Ref<>>(center, "addObserverForName:object:queue:usingBlock:",
-                                         ns::str("UIApplicationDidFinishLaunchingNotification").get(), nullptr, nullptr,
-                                         objc::block_make([record](id) { record("did-finish-launching notification"); }));
+            observer = objc::send<Ref<>>(
+                center, "addObserverForName:object:queue:usingBlock:",
+                ns::str("UIApplicationDidFinishLaunchingNotification").get(), nullptr, nullptr,
+                objc::block_make([record](id) { record("did-finish-launching notification"); }));
         });
         launch("RecordingAppDelegate");
     }
@@ -51,13 +53,14 @@ protected:
     Ref<> window, nav, a, observer;
 };
 
-TEST_F(AppearanceTest, RootScreenLoadsAtOnceAndAppearsOnceTheLaunchHasFinished) {
-    EXPECT_EQ(takeEvents(), (Strings{"A viewDidLoad", "didFinishLaunching returns", "did-finish-launching notification",
-                                     "A viewWillAppear", "A viewDidAppear"}));
+TEST_F(AppearanceCallbackTest, RootScreenLoadsAtOnceAndAppearsOnceTheLaunchHasFinished) {
+    EXPECT_EQ(takeEvents(),
+              (Strings{"A viewDidLoad", "didFinishLaunching returns", "did-finish-launching notification",
+                       "A viewWillAppear", "A viewDidAppear"}));
     EXPECT_EQ(driver().controllersOnScreen(), (Strings{"UINavigationController", "RecordingController"}));
 }
 
-TEST_F(AppearanceTest, PushAndPopFollowThePlatformOrderAndTheAnimationTakesDeviceTime) {
+TEST_F(AppearanceCallbackTest, PushAndPopFollowThePlatformOrderAndTheAnimationTakesDeviceTime) {
     takeEvents();
     Ref<> b;
     act([&] {
@@ -71,12 +74,13 @@ TEST_F(AppearanceTest, PushAndPopFollowThePlatformOrderAndTheAnimationTakesDevic
     EXPECT_EQ(takeEvents(), (Strings{"A viewDidDisappear", "B viewDidAppear"}));
 
     act([&] { objc::send<Ref<>>(nav, "popViewControllerAnimated:", false); });
-    EXPECT_EQ(takeEvents(), (Strings{"B viewWillDisappear", "A viewWillAppear", "B viewDidDisappear", "A viewDidAppear"}));
+    EXPECT_EQ(takeEvents(),
+              (Strings{"B viewWillDisappear", "A viewWillAppear", "B viewDidDisappear", "A viewDidAppear"}));
     run([&] { EXPECT_EQ(objc::send<Ref<>>(b, "navigationController").get(), nullptr); });
     b = nullptr;
 }
 
-TEST_F(AppearanceTest, ScreenUnderAFullScreenModalDisappearsAndComesBackWhenItCloses) {
+TEST_F(AppearanceCallbackTest, ScreenUnderAFullScreenModalDisappearsAndComesBackWhenItCloses) {
     takeEvents();
     Ref<> m;
     act([&] {
@@ -114,29 +118,33 @@ TEST_F(AppearanceTest, ScreenUnderAFullScreenModalDisappearsAndComesBackWhenItCl
     m = nullptr;
 }
 
-TEST_F(AppearanceTest, PresentingFromAScreenThatIsAppearingCoversItAtOnce) {
+TEST_F(AppearanceCallbackTest, PresentingFromAScreenThatIsAppearingCoversItAtOnce) {
     // A screen that asks for a modal while it is about to appear (a lock prompt, say).
     run([&] {
         objc::ClassBuilder b(rt(), "PromptingController", "RecordingController");
         objc::Class cls = b.cls();
         b.method("viewWillAppear:", [this, cls](id self, SEL sel, BOOL animated) {
             objc::sendSuper<void>(cls, self, sel, animated);
-            if (objc::send<Ref<>>(self, "presentedViewController")) return;
-            objc::send<void>(self, "presentViewController:animated:completion:", makeController("RecordingController", "P").get(),
-                             true, nullptr);
+            if (objc::send<Ref<>>(self, "presentedViewController"))
+                return;
+            objc::send<void>(self, "presentViewController:animated:completion:",
+                             makeController("RecordingController", "P").get(), true, nullptr);
         });
         b.build();
     });
     takeEvents();
-    act([&] { objc::send<void>(nav, "pushViewController:animated:", makeController("PromptingController", "C").get(), false); });
+    act([&] {
+        objc::send<void>(
+            nav, "pushViewController:animated:", makeController("PromptingController", "C").get(), false);
+    });
     driver().settle();
-    EXPECT_EQ(takeEvents(), (Strings{"C viewDidLoad", "A viewWillDisappear", "C viewWillAppear", "P viewDidLoad",
-                                     "C viewWillDisappear", "P viewWillAppear", "A viewDidDisappear", "C viewDidDisappear",
-                                     "P viewDidAppear"}));
+    EXPECT_EQ(takeEvents(), (Strings{"C viewDidLoad", "A viewWillDisappear", "C viewWillAppear",
+                                     "P viewDidLoad", "C viewWillDisappear", "P viewWillAppear",
+                                     "A viewDidDisappear", "C viewDidDisappear", "P viewDidAppear"}));
     EXPECT_EQ(driver().controllersOnScreen(), (Strings{"RecordingController"}));
 }
 
-TEST_F(AppearanceTest, PresentingOverAPresentationIsRefusedWithAWarning) {
+TEST_F(AppearanceCallbackTest, PresentingOverAPresentationIsRefusedWithAWarning) {
     Ref<> m, other;
     act([&] {
         m = makeController("RecordingController", "M");
@@ -145,14 +153,16 @@ TEST_F(AppearanceTest, PresentingOverAPresentationIsRefusedWithAWarning) {
         objc::send<void>(a, "presentViewController:animated:completion:", other.get(), false, nullptr);
         EXPECT_EQ(presented(a).get(), m.get());
     });
-    EXPECT_EQ(device().syslogMatching("Warning: Attempt to present <RecordingController> on <RecordingController> "
-                                      "which is already presenting")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        device()
+            .syslogMatching("Warning: Attempt to present <RecordingController> on <RecordingController> "
+                            "which is already presenting")
+            .size(),
+        1u);
     m = other = nullptr;
 }
 
-TEST_F(AppearanceTest, PresentingNothingEndsTheProcess) {
+TEST_F(AppearanceCallbackTest, PresentingNothingEndsTheProcess) {
     // Nothing of the process may outlive it: the test lets go of its references first.
     window = nav = a = observer = nullptr;
     bool alive = app().run([&] {
@@ -161,15 +171,16 @@ TEST_F(AppearanceTest, PresentingNothingEndsTheProcess) {
         objc::send<void>(root, "presentViewController:animated:completion:", nullptr, true, nullptr);
     });
     EXPECT_FALSE(alive);
-    EXPECT_NE(app().crashReason().find("Application tried to present a nil modal view controller"), std::string::npos);
+    EXPECT_NE(app().crashReason().find("Application tried to present a nil modal view controller"),
+              std::string::npos);
 }
 
-class PadAppearanceTest : public AppearanceTest {
-protected:
-    PadAppearanceTest() : AppearanceTest("ipad-ios7") {}
+class PadAppearanceCallbackTest : public AppearanceCallbackTest {
+  protected:
+    PadAppearanceCallbackTest() : AppearanceCallbackTest("ipad-ios7") {}
 };
 
-TEST_F(PadAppearanceTest, FormSheetLeavesThePresenterOnScreen) {
+TEST_F(PadAppearanceCallbackTest, FormSheetLeavesThePresenterOnScreen) {
     takeEvents();
     Ref<> sheet;
     act([&] {
@@ -179,7 +190,8 @@ TEST_F(PadAppearanceTest, FormSheetLeavesThePresenterOnScreen) {
     });
     EXPECT_EQ(takeEvents(), (Strings{"S viewDidLoad", "S viewWillAppear", "S viewDidAppear"}));
     run([&] {
-        EXPECT_EQ(objc::send<CGRect>(objc::send<Ref<>>(sheet, "view"), "frame"), objc::CGRectMake(114, 202, 540, 620));
+        EXPECT_EQ(objc::send<CGRect>(objc::send<Ref<>>(sheet, "view"), "frame"),
+                  objc::CGRectMake(114, 202, 540, 620));
         EXPECT_EQ(objc::send<Ref<>>(objc::send<Ref<>>(a, "view"), "window").get(), window.get());
     });
     sheet = nullptr;
@@ -191,8 +203,8 @@ TEST_F(PadAppearanceTest, FormSheetLeavesThePresenterOnScreen) {
 namespace uikit::testing {
 namespace {
 
-class TabsTest : public AppTest {
-protected:
+class UITabBarControllerTest : public AppTest {
+  protected:
     void SetUp() override {
         defineRecordingController("RecordingController");
         run([&] {
@@ -203,9 +215,10 @@ protected:
             g.build();
             objc::ClassBuilder d(rt(), "TabsAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
-                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
-                                           screenBounds());
-                tabs = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITabBarController"), "alloc"), "init");
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                           "initWithFrame:", screenBounds());
+                tabs = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("UITabBarController"), "alloc"), "init");
                 gate = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("TabGate"), "alloc"), "init");
                 objc::send<void>(tabs, "setDelegate:", gate.get());
                 objc::send<void>(tabs, "setViewControllers:",
@@ -225,16 +238,19 @@ protected:
     Ref<> window, tabs, gate;
 };
 
-TEST_F(TabsTest, TappingATabSwitchesScreensUnlessTheDelegateRefuses) {
+TEST_F(UITabBarControllerTest, TappingATabSwitchesScreensUnlessTheDelegateRefuses) {
     EXPECT_EQ(takeEvents(), (Strings{"Chats viewDidLoad", "Chats viewWillAppear", "Chats viewDidAppear"}));
     driver().tapBarButton("Settings");
-    EXPECT_EQ(takeEvents(), (Strings{"Settings viewDidLoad", "Chats viewWillDisappear", "Settings viewWillAppear",
-                                     "Chats viewDidDisappear", "Settings viewDidAppear"}));
+    EXPECT_EQ(takeEvents(),
+              (Strings{"Settings viewDidLoad", "Chats viewWillDisappear", "Settings viewWillAppear",
+                       "Chats viewDidDisappear", "Settings viewDidAppear"}));
     driver().tapBarButton("Locked");
     EXPECT_TRUE(takeEvents().empty());
     run([&] { EXPECT_EQ(objc::send<NSUInteger>(tabs, "selectedIndex"), 1u); });
-    EXPECT_NE(driver().dump().find("UITabBarButton (106.667,1,106.667,47) title=\"Settings\" titleColor=rgba(0,0.478,1,1) selected"),
-              std::string::npos);
+    EXPECT_NE(
+        driver().dump().find(
+            "UITabBarButton (106.667,1,106.667,47) title=\"Settings\" titleColor=rgba(0,0.478,1,1) selected"),
+        std::string::npos);
 }
 
 } // namespace

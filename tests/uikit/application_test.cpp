@@ -8,8 +8,8 @@
 namespace uikit::testing {
 namespace {
 
-class ApplicationTest : public AppTest {
-protected:
+class UIApplicationTest : public AppTest {
+  protected:
     void SetUp() override {
         sim::AppManifest messenger;
         messenger.bundleIdentifier = "net.whatsapp.WhatsApp";
@@ -30,17 +30,18 @@ protected:
     }
 };
 
-TEST_F(ApplicationTest, OpeningAURLLaunchesTheAppOfItsScheme) {
+TEST_F(UIApplicationTest, OpeningAURLLaunchesTheAppOfItsScheme) {
     EXPECT_TRUE(open("whatsapp://", "canOpenURL:"));
     EXPECT_EQ(device().findRunning("net.whatsapp.WhatsApp"), nullptr) << "asking does not launch";
     EXPECT_TRUE(open("whatsapp://"));
     sim::Process* messenger = device().findRunning("net.whatsapp.WhatsApp");
     ASSERT_NE(messenger, nullptr);
     EXPECT_TRUE(open("WhatsApp://send?text=hi")) << "schemes compare without regard to case";
-    EXPECT_EQ(device().findRunning("net.whatsapp.WhatsApp"), messenger) << "the running app is brought forward";
+    EXPECT_EQ(device().findRunning("net.whatsapp.WhatsApp"), messenger)
+        << "the running app is brought forward";
 }
 
-TEST_F(ApplicationTest, NothingOpensFileURLsOrUnknownSchemes) {
+TEST_F(UIApplicationTest, NothingOpensFileURLsOrUnknownSchemes) {
     device().writeFile("/var/mobile/Library/Brimolt/BRTMusic/Song.mp3", "ID3");
     EXPECT_FALSE(open("file:///var/mobile/Library/Brimolt/BRTMusic/Song.mp3"));
     EXPECT_FALSE(open("file:///var/mobile/Library/Brimolt/BRTMusic/Song.mp3", "canOpenURL:"));
@@ -48,7 +49,7 @@ TEST_F(ApplicationTest, NothingOpensFileURLsOrUnknownSchemes) {
     EXPECT_EQ(device().findRunning("net.whatsapp.WhatsApp"), nullptr);
 }
 
-TEST_F(ApplicationTest, StatusBarHidingShortensTheApplicationFrame) {
+TEST_F(UIApplicationTest, StatusBarHidingShortensTheApplicationFrame) {
     run([&] {
         Ref<> app = objc::send<Ref<>>(objc::objc_getClass("UIApplication"), "sharedApplication");
         Ref<> screen = objc::send<Ref<>>(objc::objc_getClass("UIScreen"), "mainScreen");
@@ -60,7 +61,7 @@ TEST_F(ApplicationTest, StatusBarHidingShortensTheApplicationFrame) {
     EXPECT_EQ(driver().dump().rfind("status bar hidden\n", 0), 0u);
 }
 
-TEST_F(ApplicationTest, SecondLaunchOrAMissingDelegateClassEndsTheProcess) {
+TEST_F(UIApplicationTest, SecondLaunchOrAMissingDelegateClassEndsTheProcess) {
     EXPECT_FALSE(app().run([] { UIApplicationMain(0, nullptr, nullptr, "EmptyAppDelegate"); }));
     EXPECT_EQ(app().crashReason(), "There can only be one UIApplication instance.");
 

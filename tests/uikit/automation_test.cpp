@@ -13,33 +13,38 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Ref<> make(const char* cls) { return objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass(cls), "alloc"), "init"); }
+Ref<> make(const char* cls) {
+    return objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass(cls), "alloc"), "init");
+}
 Ref<> makeWithFrame(const char* cls, objc::CGRect frame) {
     return objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass(cls), "alloc"), "initWithFrame:", frame);
 }
 
-class AutomationTest : public AppTest {
-protected:
+class AutomationDriverTest : public AppTest {
+  protected:
     void SetUp() override {
         run([&] {
             auto record = recorder();
             // The menu: a table of two rows; "Privacy" opens the privacy screen.
             objc::ClassBuilder menu(rt(), "MenuController", "UITableViewController");
-            menu.method("tableView:numberOfRowsInSection:", [](id, SEL, id, NSInteger) -> NSInteger { return 2; });
+            menu.method(
+                "tableView:numberOfRowsInSection:", [](id, SEL, id, NSInteger) -> NSInteger { return 2; });
             menu.method("tableView:cellForRowAtIndexPath:", [](id, SEL, id, id path) {
-                Ref<> cell = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITableViewCell"), "alloc"),
-                                               "initWithStyle:reuseIdentifier:", UITableViewCellStyleDefault, nullptr);
-                objc::send<void>(objc::send<Ref<>>(cell, "textLabel"), "setText:",
-                                 ns::str(indexPathRow(path) == 0 ? "Privacy" : "About").get());
+                Ref<> cell =
+                    objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITableViewCell"), "alloc"),
+                                      "initWithStyle:reuseIdentifier:", UITableViewCellStyleDefault, nullptr);
+                objc::send<void>(objc::send<Ref<>>(cell, "textLabel"),
+                                 "setText:", ns::str(indexPathRow(path) == 0 ? "Privacy" : "About").get());
                 objc::send<void>(cell, "setAccessoryType:", UITableViewCellAccessoryDisclosureIndicator);
                 return cell;
             });
             menu.method("tableView:didSelectRowAtIndexPath:", [](id self, SEL, id, id path) {
-                if (indexPathRow(path) != 0) return;
+                if (indexPathRow(path) != 0)
+                    return;
                 Ref<> privacy = make("PrivacyController");
                 objc::send<void>(privacy, "setTitle:", ns::str("Privacy").get());
-                objc::send<void>(objc::send<Ref<>>(self, "navigationController"), "pushViewController:animated:",
-                                 privacy.get(), true);
+                objc::send<void>(objc::send<Ref<>>(self, "navigationController"),
+                                 "pushViewController:animated:", privacy.get(), true);
             });
             menu.build();
 
@@ -58,20 +63,23 @@ protected:
                 objc::send<void>(field, "setDelegate:", self);
                 objc::send<void>(field, "setTag:", NSInteger{2});
                 objc::send<void>(view, "addSubview:", field.get());
-                Ref<> save = objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
+                Ref<> save =
+                    objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
                 objc::send<void>(save, "setFrame:", objc::CGRectMake(110, 200, 100, 40));
                 objc::send<void>(save, "setTitle:forState:", ns::str("Save").get(), UIControlStateNormal);
                 objc::send<void>(save, "setBackgroundColor:",
-                                 objc::send<Ref<>>(objc::objc_getClass("UIColor"), "colorWithRed:green:blue:alpha:", 0.3, 0.0,
-                                                   1.0, 1.0)
+                                 objc::send<Ref<>>(objc::objc_getClass("UIColor"),
+                                                   "colorWithRed:green:blue:alpha:", 0.3, 0.0, 1.0, 1.0)
                                      .get());
-                objc::send<void>(save, "addTarget:action:forControlEvents:", self, objc::sel_registerName("save:"),
-                                 UIControlEventTouchUpInside);
+                objc::send<void>(save, "addTarget:action:forControlEvents:", self,
+                                 objc::sel_registerName("save:"), UIControlEventTouchUpInside);
                 objc::send<void>(view, "addSubview:", save.get());
-                Ref<> compose = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), "alloc"),
-                                                  "initWithBarButtonSystemItem:target:action:", UIBarButtonSystemItemCompose,
-                                                  self, objc::sel_registerName("compose"));
-                objc::send<void>(objc::send<Ref<>>(self, "navigationItem"), "setRightBarButtonItem:", compose.get());
+                Ref<> compose = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), "alloc"),
+                    "initWithBarButtonSystemItem:target:action:", UIBarButtonSystemItemCompose, self,
+                    objc::sel_registerName("compose"));
+                objc::send<void>(objc::send<Ref<>>(self, "navigationItem"),
+                                 "setRightBarButtonItem:", compose.get());
             });
             // The name field takes no digits.
             privacy.method("textField:shouldChangeCharactersInRange:replacementString:",
@@ -81,7 +89,8 @@ protected:
                            });
             privacy.method("save:", [](id self, SEL, id) {
                 Ref<> view = objc::send<Ref<>>(self, "view");
-                std::string name = ns::toStd(objc::send<Ref<>>(objc::send<Ref<>>(view, "viewWithTag:", NSInteger{2}), "text"));
+                std::string name = ns::toStd(
+                    objc::send<Ref<>>(objc::send<Ref<>>(view, "viewWithTag:", NSInteger{2}), "text"));
                 bool on = objc::send<bool>(objc::send<Ref<>>(view, "viewWithTag:", NSInteger{1}), "isOn");
                 objc::send<void>(makeAlertView("Saved", name + (on ? " on" : " off"), nullptr, "OK"), "show");
             });
@@ -92,24 +101,28 @@ protected:
             modalClass.build();
             privacy.method("compose", [](id self, SEL) {
                 Ref<> modal = make("ComposeController");
-                Ref<> close = objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
+                Ref<> close =
+                    objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
                 objc::send<void>(close, "setFrame:", objc::CGRectMake(10, 30, 80, 30));
                 objc::send<void>(close, "setTitle:forState:", ns::str("Close").get(), UIControlStateNormal);
                 objc::send<void>(close, "addTarget:action:forControlEvents:", modal.get(),
                                  objc::sel_registerName("close:"), UIControlEventTouchUpInside);
                 objc::send<void>(objc::send<Ref<>>(modal, "view"), "addSubview:", close.get());
-                objc::send<void>(self, "presentViewController:animated:completion:", modal.get(), true, nullptr);
+                objc::send<void>(self, "presentViewController:animated:completion:", modal.get(), true,
+                                 nullptr);
             });
             privacy.build();
 
             objc::ClassBuilder d(rt(), "MenuAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
                 window = makeWithFrame("UIWindow", screenBounds());
-                Ref<> menuController = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("MenuController"), "alloc"),
-                                                         "initWithStyle:", UITableViewStylePlain);
+                Ref<> menuController =
+                    objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("MenuController"), "alloc"),
+                                      "initWithStyle:", UITableViewStylePlain);
                 objc::send<void>(menuController, "setTitle:", ns::str("Settings").get());
-                Ref<> nav = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UINavigationController"), "alloc"),
-                                              "initWithRootViewController:", menuController.get());
+                Ref<> nav = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("UINavigationController"), "alloc"),
+                    "initWithRootViewController:", menuController.get());
                 objc::send<void>(window, "setRootViewController:", nav.get());
                 objc::send<void>(window, "makeKeyAndVisible");
                 return true;
@@ -123,7 +136,7 @@ protected:
     Ref<> window;
 };
 
-TEST_F(AutomationTest, DrivesAScreenEndToEnd) {
+TEST_F(AutomationDriverTest, DrivesAScreenEndToEnd) {
     EXPECT_EQ(driver().controllersOnScreen(), (Strings{"UINavigationController", "MenuController"}));
     driver().tapRow("Privacy");
     EXPECT_EQ(driver().controllersOnScreen(), (Strings{"UINavigationController", "PrivacyController"}));
@@ -151,7 +164,7 @@ TEST_F(AutomationTest, DrivesAScreenEndToEnd) {
     EXPECT_THROW(driver().tap("Nowhere"), automation::AutomationError);
 }
 
-TEST_F(AutomationTest, DumpShowsTheScreenAndIsStable) {
+TEST_F(AutomationDriverTest, DumpShowsTheScreenAndIsStable) {
     driver().tapRow("Privacy");
     driver().typeText(ViewQuery::withText("Name"), "Ann");
     std::string dump = driver().dump();

@@ -10,8 +10,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ControlsTest : public AppTest {
-protected:
+class UIControlTest : public AppTest {
+  protected:
     void SetUp() override {
         run([&] {
             auto record = recorder();
@@ -30,27 +30,31 @@ protected:
             t.build();
             // A screen controller that answers an action sent up the responder chain.
             objc::ClassBuilder c(rt(), "SavingController", "UIViewController");
-            c.method("save:", [=](id, SEL, id sender) { record("controller saved from " + titleOf(sender)); });
+            c.method("save:",
+                     [=](id, SEL, id sender) { record("controller saved from " + titleOf(sender)); });
             c.build();
             objc::ClassBuilder d(rt(), "ControlsAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
-                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
-                                           screenBounds());
-                controller = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("SavingController"), "alloc"), "init");
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                           "initWithFrame:", screenBounds());
+                controller = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("SavingController"), "alloc"), "init");
                 objc::send<void>(window, "setRootViewController:", controller.get());
                 objc::send<void>(window, "makeKeyAndVisible");
                 return true;
             });
             d.build();
-            target = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("ActionRecorder"), "alloc"), "init");
+            target =
+                objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("ActionRecorder"), "alloc"), "init");
         });
         launch("ControlsAppDelegate");
         run([&] {
-            button = objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
+            button =
+                objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
             objc::send<void>(button, "setFrame:", objc::CGRectMake(10, 100, 120, 40));
             objc::send<void>(button, "setTitle:forState:", ns::str("Go").get(), UIControlStateNormal);
-            objc::send<void>(button, "addTarget:action:forControlEvents:", target.get(), objc::sel_registerName("pressed:"),
-                             UIControlEventTouchUpInside);
+            objc::send<void>(button, "addTarget:action:forControlEvents:", target.get(),
+                             objc::sel_registerName("pressed:"), UIControlEventTouchUpInside);
             objc::send<void>(rootView(), "addSubview:", button.get());
         });
     }
@@ -58,7 +62,8 @@ protected:
 
     Ref<> rootView() { return objc::send<Ref<>>(controller, "view"); }
     Ref<> addView(const char* cls, objc::CGRect frame) {
-        Ref<> v = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass(cls), "alloc"), "initWithFrame:", frame);
+        Ref<> v =
+            objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass(cls), "alloc"), "initWithFrame:", frame);
         objc::send<void>(rootView(), "addSubview:", v.get());
         return v;
     }
@@ -66,17 +71,17 @@ protected:
     Ref<> window, controller, target, button;
 };
 
-TEST_F(ControlsTest, TapSendsTouchDownThenTouchUpInsideWithTheControlAsSender) {
+TEST_F(UIControlTest, TapSendsTouchDownThenTouchUpInsideWithTheControlAsSender) {
     run([&] {
-        objc::send<void>(button, "addTarget:action:forControlEvents:", target.get(), objc::sel_registerName("touchedDown:"),
-                         UIControlEventTouchDown);
+        objc::send<void>(button, "addTarget:action:forControlEvents:", target.get(),
+                         objc::sel_registerName("touchedDown:"), UIControlEventTouchDown);
     });
     automation::TapResult r = driver().tap("Go");
     EXPECT_TRUE(r.reachedTarget) << r.hitDescription;
     EXPECT_EQ(takeEvents(), (Strings{"down Go", "pressed Go"}));
 }
 
-TEST_F(ControlsTest, ViewsThatTakeNoTouchesLetTheTapThroughAndOthersStopIt) {
+TEST_F(UIControlTest, ViewsThatTakeNoTouchesLetTheTapThroughAndOthersStopIt) {
     struct Case {
         const char* name;
         std::function<void(id)> setUp;
@@ -85,7 +90,8 @@ TEST_F(ControlsTest, ViewsThatTakeNoTouchesLetTheTapThroughAndOthersStopIt) {
     const Case cases[] = {
         {"hidden", [](id v) { objc::send<void>(v, "setHidden:", true); }, true},
         {"alpha below 0.01", [](id v) { objc::send<void>(v, "setAlpha:", 0.005); }, true},
-        {"user interaction off", [](id v) { objc::send<void>(v, "setUserInteractionEnabled:", false); }, true},
+        {"user interaction off", [](id v) { objc::send<void>(v, "setUserInteractionEnabled:", false); },
+         true},
         {"a label (no interaction by default)", nullptr, true},
         {"half transparent", [](id v) { objc::send<void>(v, "setAlpha:", 0.5); }, false},
         {"plain view", [](id) {}, false},
@@ -94,7 +100,8 @@ TEST_F(ControlsTest, ViewsThatTakeNoTouchesLetTheTapThroughAndOthersStopIt) {
         Ref<> overlay;
         run([&] {
             overlay = addView(c.setUp ? "UIView" : "UILabel", objc::CGRectMake(0, 80, 320, 100));
-            if (c.setUp) c.setUp(overlay);
+            if (c.setUp)
+                c.setUp(overlay);
         });
         driver().tapAt({70, 120});
         EXPECT_EQ(takeEvents(), c.reachesButton ? Strings{"pressed Go"} : Strings{}) << c.name;
@@ -102,31 +109,31 @@ TEST_F(ControlsTest, ViewsThatTakeNoTouchesLetTheTapThroughAndOthersStopIt) {
     }
 }
 
-TEST_F(ControlsTest, NilTargetFindsTheFirstResponderChainMemberThatAnswers) {
+TEST_F(UIControlTest, NilTargetFindsTheFirstResponderChainMemberThatAnswers) {
     run([&] {
-        objc::send<void>(button, "addTarget:action:forControlEvents:", nullptr, objc::sel_registerName("save:"),
-                         UIControlEventTouchUpInside);
+        objc::send<void>(button, "addTarget:action:forControlEvents:", nullptr,
+                         objc::sel_registerName("save:"), UIControlEventTouchUpInside);
     });
     driver().tap("Go");
     EXPECT_EQ(takeEvents(), (Strings{"pressed Go", "controller saved from Go"}));
 }
 
-TEST_F(ControlsTest, DisabledOrRemovedTargetsSendNothing) {
+TEST_F(UIControlTest, DisabledOrRemovedTargetsSendNothing) {
     run([&] { objc::send<void>(button, "setEnabled:", false); });
     driver().tap("Go");
     EXPECT_TRUE(takeEvents().empty());
     run([&] {
         objc::send<void>(button, "setEnabled:", true);
         EXPECT_EQ(objc::send<NSUInteger>(objc::send<Ref<>>(button, "allTargets"), "count"), 1u);
-        objc::send<void>(button, "removeTarget:action:forControlEvents:", target.get(), static_cast<SEL>(nullptr),
-                         UIControlEventAllEvents);
+        objc::send<void>(button, "removeTarget:action:forControlEvents:", target.get(),
+                         static_cast<SEL>(nullptr), UIControlEventAllEvents);
         EXPECT_EQ(objc::send<NSUInteger>(objc::send<Ref<>>(button, "allTargets"), "count"), 0u);
     });
     driver().tap("Go");
     EXPECT_TRUE(takeEvents().empty());
 }
 
-TEST_F(ControlsTest, ActionTheTargetDoesNotAnswerEndsTheProcess) {
+TEST_F(UIControlTest, ActionTheTargetDoesNotAnswerEndsTheProcess) {
     run([&] {
         objc::send<void>(button, "addTarget:action:forControlEvents:", controller.get(),
                          objc::sel_registerName("missingAction:"), UIControlEventTouchUpInside);
@@ -135,15 +142,17 @@ TEST_F(ControlsTest, ActionTheTargetDoesNotAnswerEndsTheProcess) {
     window = controller = target = button = nullptr;
     driver().tap("Go");
     EXPECT_FALSE(driver().running());
-    EXPECT_EQ(app().crashReason(), "-[SavingController missingAction:]: unrecognized selector sent to instance");
+    EXPECT_EQ(app().crashReason(),
+              "-[SavingController missingAction:]: unrecognized selector sent to instance");
 }
 
-TEST_F(ControlsTest, TapRecognizerFiresOnInteractiveImageViewsAndYieldsToControls) {
+TEST_F(UIControlTest, TapRecognizerFiresOnInteractiveImageViewsAndYieldsToControls) {
     Ref<> image, container;
     run([&] {
         image = addView("UIImageView", objc::CGRectMake(200, 100, 30, 30));
-        Ref<> tap = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), "alloc"),
-                                      "initWithTarget:action:", target.get(), objc::sel_registerName("tapped"));
+        Ref<> tap =
+            objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), "alloc"),
+                              "initWithTarget:action:", target.get(), objc::sel_registerName("tapped"));
         objc::send<void>(image, "addGestureRecognizer:", tap.get());
     });
     driver().tapAt({215, 115});
@@ -154,8 +163,9 @@ TEST_F(ControlsTest, TapRecognizerFiresOnInteractiveImageViewsAndYieldsToControl
 
     // A tap recognizer on the button's superview does not take the button's taps.
     run([&] {
-        Ref<> tap = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), "alloc"),
-                                      "initWithTarget:action:", target.get(), objc::sel_registerName("tapped"));
+        Ref<> tap =
+            objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), "alloc"),
+                              "initWithTarget:action:", target.get(), objc::sel_registerName("tapped"));
         objc::send<void>(rootView(), "addGestureRecognizer:", tap.get());
     });
     driver().tap("Go");
@@ -164,11 +174,11 @@ TEST_F(ControlsTest, TapRecognizerFiresOnInteractiveImageViewsAndYieldsToControl
     EXPECT_EQ(takeEvents(), (Strings{"tapped"}));
 }
 
-TEST_F(ControlsTest, SwitchFlipsAndSendsValueChanged) {
+TEST_F(UIControlTest, SwitchFlipsAndSendsValueChanged) {
     run([&] {
         Ref<> sw = addView("UISwitch", objc::CGRectMake(10, 200, 0, 0));
-        objc::send<void>(sw, "addTarget:action:forControlEvents:", target.get(), objc::sel_registerName("changed:"),
-                         UIControlEventValueChanged);
+        objc::send<void>(sw, "addTarget:action:forControlEvents:", target.get(),
+                         objc::sel_registerName("changed:"), UIControlEventValueChanged);
         EXPECT_EQ(objc::send<objc::CGRect>(sw, "frame"), objc::CGRectMake(10, 200, 51, 31));
     });
     driver().toggleSwitch(ViewQuery::ofClass("UISwitch"));

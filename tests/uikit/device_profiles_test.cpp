@@ -17,12 +17,12 @@ struct Profile {
     const char* systemVersion;
 };
 
-class ProfileTest : public AppTest, public ::testing::WithParamInterface<Profile> {
-protected:
-    ProfileTest() : AppTest(GetParam().key) {}
+class UIKitProfileTest : public AppTest, public ::testing::WithParamInterface<Profile> {
+  protected:
+    UIKitProfileTest() : AppTest(GetParam().key) {}
 };
 
-TEST_P(ProfileTest, MethodsOfIOS7ExistOnlyThere) {
+TEST_P(UIKitProfileTest, MethodsOfIOS7ExistOnlyThere) {
     struct Method {
         const char* cls;
         const char* sel;
@@ -55,7 +55,7 @@ TEST_P(ProfileTest, MethodsOfIOS7ExistOnlyThere) {
     });
 }
 
-TEST_P(ProfileTest, ScreenDeviceAndAScreensViewFollowTheProfile) {
+TEST_P(UIKitProfileTest, ScreenDeviceAndAScreensViewFollowTheProfile) {
     const Profile& p = GetParam();
     run([&] {
         Ref<> screen = objc::send<Ref<>>(objc::objc_getClass("UIScreen"), "mainScreen");
@@ -65,12 +65,13 @@ TEST_P(ProfileTest, ScreenDeviceAndAScreensViewFollowTheProfile) {
         EXPECT_EQ(objc::send<NSInteger>(device, "userInterfaceIdiom"), p.idiom);
         EXPECT_EQ(ns::toStd(objc::send<Ref<>>(device, "model")), p.model);
         EXPECT_EQ(ns::toStd(objc::send<Ref<>>(device, "systemVersion")), p.systemVersion);
-        Ref<> vc = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIViewController"), "alloc"), "init");
+        Ref<> vc =
+            objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIViewController"), "alloc"), "init");
         EXPECT_EQ(objc::send<objc::CGRect>(objc::send<Ref<>>(vc, "view"), "frame").size.height, p.height);
     });
 }
 
-TEST_P(ProfileTest, NamedColoursHaveThePlatformValues) {
+TEST_P(UIKitProfileTest, NamedColoursHaveThePlatformValues) {
     run([&] {
         auto rgba = [](const char* sel) {
             return *colorComponents(objc::send<Ref<>>(objc::objc_getClass("UIColor"), sel).get());
@@ -84,7 +85,7 @@ TEST_P(ProfileTest, NamedColoursHaveThePlatformValues) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ProfileTest,
+INSTANTIATE_TEST_SUITE_P(Devices, UIKitProfileTest,
                          ::testing::Values(Profile{"iphone4s-ios6", false, 320, 480, 0, "iPhone", "6.1.3"},
                                            Profile{"iphone5-ios7", true, 320, 568, 0, "iPhone", "7.0.4"},
                                            Profile{"ipad-ios7", true, 768, 1024, 1, "iPad", "7.1"}),

@@ -19,10 +19,12 @@ img::RgbaPixels gradient(std::uint32_t w, std::uint32_t h) {
     return p;
 }
 
-std::string bytesOf(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string bytesOf(const std::vector<std::uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
 
-class ImageTest : public AppTest {
-protected:
+class UIImageTest : public AppTest {
+  protected:
     void SetUp() override {
         png = img::encodePng(gradient(12, 8));
         device().writeFile("/Library/Images/plain.png", bytesOf(png));
@@ -33,12 +35,13 @@ protected:
         device().writeFile("/Library/Images/damaged.png", damaged);
     }
     Ref<> fromFile(const char* path) {
-        return objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageWithContentsOfFile:", ns::str(path).get());
+        return objc::send<Ref<>>(objc::objc_getClass("UIImage"),
+                                 "imageWithContentsOfFile:", ns::str(path).get());
     }
     std::vector<std::uint8_t> png;
 };
 
-TEST_F(ImageTest, SizeIsReadAtOncePixelsOnFirstUseAndPngRoundTrips) {
+TEST_F(UIImageTest, SizeIsReadAtOncePixelsOnFirstUseAndPngRoundTrips) {
     run([&] {
         Ref<> image = fromFile("/Library/Images/plain.png");
         ASSERT_TRUE(image);
@@ -55,7 +58,7 @@ TEST_F(ImageTest, SizeIsReadAtOncePixelsOnFirstUseAndPngRoundTrips) {
     });
 }
 
-TEST_F(ImageTest, JpegReadsAndEncodesBothWays) {
+TEST_F(UIImageTest, JpegReadsAndEncodesBothWays) {
     run([&] {
         Ref<> image = fromFile("/Library/Images/photo.jpg");
         ASSERT_TRUE(image);
@@ -65,11 +68,12 @@ TEST_F(ImageTest, JpegReadsAndEncodesBothWays) {
         ASSERT_GE(jpeg.size(), 2u);
         EXPECT_EQ(jpeg[0], 0xFF);
         EXPECT_EQ(jpeg[1], 0xD8);
-        EXPECT_EQ(img::decodePng(ns::bytes(UIImagePNGRepresentation(image))).size(), (img::PixelSize{16, 10}));
+        EXPECT_EQ(img::decodePng(ns::bytes(UIImagePNGRepresentation(image))).size(),
+                  (img::PixelSize{16, 10}));
     });
 }
 
-TEST_F(ImageTest, FilesThatAreNoImagesGiveNilAndDamagedOnesNoPixels) {
+TEST_F(UIImageTest, FilesThatAreNoImagesGiveNilAndDamagedOnesNoPixels) {
     run([&] {
         EXPECT_FALSE(fromFile("/Library/Images/notes.png"));
         EXPECT_FALSE(fromFile("/Library/Images/missing.png"));
@@ -81,7 +85,7 @@ TEST_F(ImageTest, FilesThatAreNoImagesGiveNilAndDamagedOnesNoPixels) {
     });
 }
 
-TEST_F(ImageTest, TwoTimesFilesArePreferredOnARetinaScreenAndMeasuredInPoints) {
+TEST_F(UIImageTest, TwoTimesFilesArePreferredOnARetinaScreenAndMeasuredInPoints) {
     device().writeFile("/Library/Images/wall@2x.png", bytesOf(img::encodePng(gradient(24, 16))));
     device().writeFile("/Library/Images/wall.png", bytesOf(png));
     run([&] {
@@ -92,15 +96,19 @@ TEST_F(ImageTest, TwoTimesFilesArePreferredOnARetinaScreenAndMeasuredInPoints) {
     });
 }
 
-TEST_F(ImageTest, ImageNamedLooksInTheMainBundleAndKeepsTheImage) {
+TEST_F(UIImageTest, ImageNamedLooksInTheMainBundleAndKeepsTheImage) {
     device().writeFile(app().bundlePath() + "/banner.png", bytesOf(png));
     run([&] {
         Ref<> a = objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("banner").get());
-        Ref<> b = objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("banner.png").get());
+        Ref<> b =
+            objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("banner.png").get());
         ASSERT_TRUE(a);
         EXPECT_EQ(objc::send<objc::CGSize>(b, "size"), (objc::CGSize{12, 8}));
-        EXPECT_EQ(a.get(), objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("banner").get()).get());
-        EXPECT_FALSE(objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("absent").get()));
+        EXPECT_EQ(
+            a.get(),
+            objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("banner").get()).get());
+        EXPECT_FALSE(
+            objc::send<Ref<>>(objc::objc_getClass("UIImage"), "imageNamed:", ns::str("absent").get()));
     });
 }
 

@@ -13,8 +13,8 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A list screen: a table whose rows are the names in `rows`; deleting a row removes its name.
-class TableTest : public AppTest {
-protected:
+class UITableViewTest : public AppTest {
+  protected:
     void SetUp() override {
         run([&] {
             auto record = recorder();
@@ -28,43 +28,50 @@ protected:
                 objc::send<void>(table, "setDelegate:", self);
                 objc::send<void>(objc::send<Ref<>>(self, "view"), "addSubview:", table.get());
             });
-            c.method("tableView:numberOfRowsInSection:", [this](id, SEL, id, NSInteger) {
-                return static_cast<NSInteger>(rows.size());
-            });
+            c.method("tableView:numberOfRowsInSection:",
+                     [this](id, SEL, id, NSInteger) { return static_cast<NSInteger>(rows.size()); });
             c.method("tableView:cellForRowAtIndexPath:", [this](id, SEL, id tableView, id path) {
                 ++cellRequests;
-                Ref<> cell = objc::send<Ref<>>(tableView, "dequeueReusableCellWithIdentifier:", ns::str("Cell").get());
-                if (cell) ++reusedCells;
+                Ref<> cell =
+                    objc::send<Ref<>>(tableView, "dequeueReusableCellWithIdentifier:", ns::str("Cell").get());
+                if (cell)
+                    ++reusedCells;
                 else
-                    cell = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UITableViewCell"), "alloc"),
-                                             "initWithStyle:reuseIdentifier:", UITableViewCellStyleDefault,
-                                             ns::str("Cell").get());
+                    cell = objc::send<Ref<>>(
+                        objc::send<Ref<>>(objc::objc_getClass("UITableViewCell"), "alloc"),
+                        "initWithStyle:reuseIdentifier:", UITableViewCellStyleDefault, ns::str("Cell").get());
                 Ref<> label = objc::send<Ref<>>(cell, "textLabel");
-                objc::send<void>(label, "setText:", ns::str(rows[static_cast<std::size_t>(indexPathRow(path))]).get());
+                objc::send<void>(
+                    label, "setText:", ns::str(rows[static_cast<std::size_t>(indexPathRow(path))]).get());
                 return cell;
             });
-            c.method("tableView:titleForHeaderInSection:", [](id, SEL, id, NSInteger) { return ns::str("Locked"); });
+            c.method("tableView:titleForHeaderInSection:",
+                     [](id, SEL, id, NSInteger) { return ns::str("Locked"); });
             c.method("tableView:canEditRowAtIndexPath:", [this](id, SEL, id, id path) -> BOOL {
                 return rows[static_cast<std::size_t>(indexPathRow(path))] != "Pinned";
             });
-            c.method("tableView:commitEditingStyle:forRowAtIndexPath:", [this, record](id, SEL, id tableView, NSInteger style,
-                                                                                      id path) {
-                std::size_t row = static_cast<std::size_t>(indexPathRow(path));
-                record("commit " + std::to_string(style) + " " + rows[row]);
-                if (style != UITableViewCellEditingStyleDelete) return;
-                if (!keepModelOnDelete) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row));
-                objc::send<void>(tableView, "deleteRowsAtIndexPaths:withRowAnimation:", ns::array({path}).get(),
-                                 UITableViewRowAnimationFade);
-            });
+            c.method("tableView:commitEditingStyle:forRowAtIndexPath:",
+                     [this, record](id, SEL, id tableView, NSInteger style, id path) {
+                         std::size_t row = static_cast<std::size_t>(indexPathRow(path));
+                         record("commit " + std::to_string(style) + " " + rows[row]);
+                         if (style != UITableViewCellEditingStyleDelete)
+                             return;
+                         if (!keepModelOnDelete)
+                             rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row));
+                         objc::send<void>(tableView,
+                                          "deleteRowsAtIndexPaths:withRowAnimation:", ns::array({path}).get(),
+                                          UITableViewRowAnimationFade);
+                     });
             c.method("tableView:didSelectRowAtIndexPath:", [this, record](id, SEL, id, id path) {
                 record("selected " + rows[static_cast<std::size_t>(indexPathRow(path))]);
             });
             c.build();
             objc::ClassBuilder d(rt(), "ListAppDelegate", "UIResponder");
             d.method("application:didFinishLaunchingWithOptions:", [this](id, SEL, id, id) -> BOOL {
-                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"), "initWithFrame:",
-                                           screenBounds());
-                Ref<> list = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("ListController"), "alloc"), "init");
+                window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                           "initWithFrame:", screenBounds());
+                Ref<> list = objc::send<Ref<>>(
+                    objc::send<Ref<>>(objc::objc_getClass("ListController"), "alloc"), "init");
                 objc::send<void>(window, "setRootViewController:", list.get());
                 objc::send<void>(window, "makeKeyAndVisible");
                 return true;
@@ -88,7 +95,7 @@ protected:
     Ref<> window, table;
 };
 
-TEST_F(TableTest, RowsComeFromTheDataSourceWithAHeaderAndReloadReusesCells) {
+TEST_F(UITableViewTest, RowsComeFromTheDataSourceWithAHeaderAndReloadReusesCells) {
     EXPECT_EQ(rowCount(), 4);
     EXPECT_EQ(cellRequests, 4);
     EXPECT_TRUE(driver().exists(ViewQuery::withText("Locked")));
@@ -96,19 +103,21 @@ TEST_F(TableTest, RowsComeFromTheDataSourceWithAHeaderAndReloadReusesCells) {
     rows.push_back("Dave");
     run([&] { objc::send<void>(table, "reloadData"); });
     EXPECT_EQ(rowCount(), 5);
-    EXPECT_EQ(reusedCells, 4) << "reloading hands the old cells back through dequeueReusableCellWithIdentifier:";
+    EXPECT_EQ(reusedCells, 4)
+        << "reloading hands the old cells back through dequeueReusableCellWithIdentifier:";
 }
 
-TEST_F(TableTest, TappingARowSelectsIt) {
+TEST_F(UITableViewTest, TappingARowSelectsIt) {
     driver().tapRow("Bob");
     EXPECT_EQ(takeEvents(), (Strings{"selected Bob"}));
     run([&] { EXPECT_EQ(indexPathRow(objc::send<Ref<>>(table, "indexPathForSelectedRow")), 1); });
 }
 
-TEST_F(TableTest, SwipeToDeleteCommitsTheDeletionAndKeepsTheOtherCells) {
+TEST_F(UITableViewTest, SwipeToDeleteCommitsTheDeletionAndKeepsTheOtherCells) {
     int requestsBefore = cellRequests;
     driver().swipeRow("Bob");
-    EXPECT_TRUE(driver().exists(ViewQuery::withText("Delete").inClass("UITableViewCellDeleteConfirmationButton")));
+    EXPECT_TRUE(
+        driver().exists(ViewQuery::withText("Delete").inClass("UITableViewCellDeleteConfirmationButton")));
     driver().confirmDelete();
     EXPECT_EQ(takeEvents(), (Strings{"commit 1 Bob"}));
     EXPECT_EQ(rowCount(), 3);
@@ -121,7 +130,7 @@ TEST_F(TableTest, SwipeToDeleteCommitsTheDeletionAndKeepsTheOtherCells) {
     });
 }
 
-TEST_F(TableTest, RowsTheDataSourceCannotEditShowNoDeleteButton) {
+TEST_F(UITableViewTest, RowsTheDataSourceCannotEditShowNoDeleteButton) {
     driver().swipeRow("Pinned");
     EXPECT_FALSE(driver().exists(ViewQuery::ofClass("UITableViewCellDeleteConfirmationButton")));
     EXPECT_THROW(driver().confirmDelete(), automation::AutomationError);
@@ -132,17 +141,18 @@ TEST_F(TableTest, RowsTheDataSourceCannotEditShowNoDeleteButton) {
     EXPECT_TRUE(takeEvents().empty());
 }
 
-TEST_F(TableTest, DeletionTheDataSourceDidNotMakeEndsTheProcess) {
+TEST_F(UITableViewTest, DeletionTheDataSourceDidNotMakeEndsTheProcess) {
     keepModelOnDelete = true;
     driver().swipeRow("Alice");
     window = table = nullptr;
     driver().confirmDelete();
     EXPECT_FALSE(driver().running());
-    EXPECT_NE(app().crashReason().find("Invalid update: invalid number of rows in section 0"), std::string::npos)
+    EXPECT_NE(app().crashReason().find("Invalid update: invalid number of rows in section 0"),
+              std::string::npos)
         << app().crashReason();
 }
 
-TEST_F(TableTest, DataSourceGivingNoCellEndsTheProcess) {
+TEST_F(UITableViewTest, DataSourceGivingNoCellEndsTheProcess) {
     window = table = nullptr;
     bool alive = app().run([&] {
         objc::ClassBuilder b(rt(), objc::objc_getClass("ListController"));
@@ -153,7 +163,8 @@ TEST_F(TableTest, DataSourceGivingNoCellEndsTheProcess) {
         objc::send<void>(ns::at(tableView, 0), "reloadData");
     });
     EXPECT_FALSE(alive);
-    EXPECT_EQ(app().crashReason(), "UITableView dataSource must return a cell from tableView:cellForRowAtIndexPath:");
+    EXPECT_EQ(app().crashReason(),
+              "UITableView dataSource must return a cell from tableView:cellForRowAtIndexPath:");
 }
 
 } // namespace

@@ -28,10 +28,11 @@ using objc::SEL;
 using automation::ViewQuery;
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-uikit-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
     ~TempFolder() {
@@ -42,12 +43,12 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     explicit AppTest(const char* profileKey = "iphone5-ios7")
         : device_(std::make_unique<sim::Device>(*sim::findProfile(profileKey), folder_.path() / "root")) {
         device_->installApp({}, "com.brimolt.uikit-test", "1.0", "UIKitTest");
@@ -91,7 +92,8 @@ protected:
                 objc::sendSuper<void>(cls, self, sel);
                 record(title(self) + " viewDidLoad");
             });
-            for (const char* name : {"viewWillAppear:", "viewDidAppear:", "viewWillDisappear:", "viewDidDisappear:"}) {
+            for (const char* name :
+                 {"viewWillAppear:", "viewDidAppear:", "viewWillDisappear:", "viewDidDisappear:"}) {
                 std::string callback = std::string(name).substr(0, std::string(name).size() - 1);
                 b.method(name, [=](id self, SEL sel, BOOL animated) {
                     objc::sendSuper<void>(cls, self, sel, animated);
@@ -109,7 +111,7 @@ protected:
         return vc;
     }
 
-private:
+  private:
     TempFolder folder_;
     std::unique_ptr<sim::Device> device_;
     sim::Process* app_ = nullptr;
