@@ -107,6 +107,7 @@ const CommandTable& scenarioCommands() {
         CommandTable t;
         addDeviceCommands(t);
         addInteractionCommands(t);
+        addShareCommands(t);
         addInspectionCommands(t);
         addExpectationCommands(t);
         return t;

@@ -1,0 +1,82 @@
+// Commands for views found by class and for the share sheet: tapping the n-th view of a class
+// (a grid cell has no text to find it by), listing what the sheet on screen offers, choosing
+// one of its activities.
+#include "command_table.h"
+#include "screen_view.h"
+#include "script.h"
+#include "script_error.h"
+#include "session.h"
+
+#include <charconv>
+
+namespace brimoltsim {
+namespace {
+
+using uikit::automation::Driver;
+using uikit::automation::ViewQuery;
+
+std::size_t viewIndex(const Arguments& a) {
+    if (a.size() < 2)
+        return 0;
+    std::size_t n = 0;
+    auto [end, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), n);
+    if (ec != std::errc() || end != a[1].data() + a[1].size() || n == 0)
+        throw StepFailure("\"" + a[1] + "\" is no position (1 is the first)");
+    return n - 1;
+}
+
+void checkTapView(const Arguments& a) {
+    viewIndex(a);
+}
+
+// tap-view <class> [<n>]: views in the order they were added (back to front), the first by default.
+void runTapView(Session& s, const Arguments& a) {
+    std::size_t n = viewIndex(a);
+    actOnScreen(s, [&](Driver& d) {
+        std::size_t count = d.findAll(ViewQuery::ofClass(a[0])).size();
+        if (n >= count)
+            throw StepFailure("there are " + std::to_string(count) + " views of class " + a[0] +
+                              " on screen");
+        auto result = d.tap(ViewQuery::ofClass(a[0]).nth(count - 1 - n));
+        if (!result.reachedTarget)
+            s.out().result("the tap landed on " + result.hitDescription);
+    });
+}
+
+void runShareSheet(Session& s, const Arguments&) {
+    actOnScreen(s, [&](Driver& d) {
+        auto offered = d.offeredActivities();
+        if (offered.empty())
+            return s.out().result("no share sheet on screen");
+        for (const auto& activity : offered)
+            s.out().result(activity.title + (activity.type.empty() ? "" : "  (" + activity.type + ")"));
+    });
+}
+
+void runChooseActivity(Session& s, const Arguments& a) {
+    actOnScreen(s, [&](Driver& d) { d.chooseActivity(a[0]); });
+}
+
+} // namespace
+
+void addShareCommands(CommandTable& t) {
+    t.add({"tap-view", "<class> [<n>]",
+           "taps the n-th view of a class on screen, in the order they were added", 1, 2, checkTapView,
+           runTapView});
+    t.add({"share-sheet",
+           "",
+           "lists the activities the share sheet on screen offers",
+           0,
+           0,
+           {},
+           runShareSheet});
+    t.add({"choose-activity",
+           "<title|type|Cancel>",
+           "chooses an activity of the share sheet on screen",
+           1,
+           1,
+           {},
+           runChooseActivity});
+}
+
+} // namespace brimoltsim
