@@ -112,6 +112,14 @@ void changeStack(UINavigationControllerObject* self, std::vector<Ref<>> stack, b
         tellDelegate(self, OBJC_SEL("navigationController:willShowViewController:animated:"), newTop,
                      animated);
     syncViews(self);
+    // The views of controllers that left the stack leave the container with them.
+    if (auto* container = asView(self->view.get())) {
+        for (const Ref<>& c : leaving) {
+            auto* v = asView(asViewController(c.get())->view.get());
+            if (v && v->superview == container)
+                objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
+        }
+    }
     Ref<> me(self);
     updateAppearance(animated, [me, leaving, arriving, newTop, oldTop, animated] {
         for (const Ref<>& c : leaving)

@@ -76,7 +76,12 @@ TEST_F(AppearanceCallbackTest, PushAndPopFollowThePlatformOrderAndTheAnimationTa
     act([&] { objc::send<Ref<>>(nav, "popViewControllerAnimated:", false); });
     EXPECT_EQ(takeEvents(),
               (Strings{"B viewWillDisappear", "A viewWillAppear", "B viewDidDisappear", "A viewDidAppear"}));
-    run([&] { EXPECT_EQ(objc::send<Ref<>>(b, "navigationController").get(), nullptr); });
+    run([&] {
+        EXPECT_EQ(objc::send<Ref<>>(b, "navigationController").get(), nullptr);
+        EXPECT_EQ(objc::send<Ref<>>(objc::send<Ref<>>(b, "view"), "superview").get(), nullptr)
+            << "the popped screen's view left the container";
+    });
+    EXPECT_EQ(driver().controllersOnScreen(), (Strings{"UINavigationController", "RecordingController"}));
     b = nullptr;
 }
 
