@@ -1,0 +1,86 @@
+#include "chatlock/chat_lock_store.h"
+
+#include "chatlock/pin_hash.h"
+#include "foundation/ns.h"
+
+namespace brimolt::chatlock::store {
+
+using objc::id;
+using objc::Ref;
+using objc::send;
+
+namespace {
+
+Ref<> documentsDirectory() {
+    Ref<> paths = NSSearchPathForDirectoriesInDomains(NSDocumentDirectory, NSUserDomainMask, true);
+    return ns::count(paths) > 0 ? ns::at(paths, 0) : nullptr;
+}
+
+Ref<> pathOf(const char* fileName) {
+    return ns::format("%@/%@", documentsDirectory(), ns::str(fileName));
+}
+
+Ref<> readPinFile() {
+    Ref<> file = send<Ref<>>(objc::objc_getClass("NSMutableDictionary"),
+                             OBJC_SEL("dictionaryWithContentsOfFile:"), pinFilePath());
+    return ns::isDictionary(file) ? file : nullptr;
+}
+
+} // namespace
+
+Ref<> lockedChatsPath() {
+    return pathOf(kListFileName);
+}
+
+Ref<> pinFilePath() {
+    return pathOf(kPinFileName);
+}
+
+bool listFileExists() {
+    Ref<> manager = send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    return send<objc::BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), lockedChatsPath());
+}
+
+Ref<> readList() {
+    Ref<> list = send<Ref<>>(objc::objc_getClass("NSMutableArray"), OBJC_SEL("arrayWithContentsOfFile:"),
+                             lockedChatsPath());
+    return ns::isArray(list) ? list : nullptr;
+}
+
+void writeList(id list, bool atomically) {
+    send<objc::BOOL>(list, OBJC_SEL("writeToFile:atomically:"), lockedChatsPath(), atomically);
+}
+
+bool isChatLocked(id displayName) {
+    if (!ns::isString(displayName) || ns::toStd(displayName).empty())
+        return false;
+    for (const Ref<>& name : ns::items(readList()))
+        if (ns::isString(name) && send<objc::BOOL>(name, OBJC_SEL("isEqualToString:"), displayName))
+            return true;
+    return false;
+}
+
+bool pinFileReadable() {
+    return readPinFile() != nullptr;
+}
+
+bool storedPinMatches(id typedPin) {
+    Ref<> file = readPinFile();
+    Ref<> stored = file ? ns::get(file, kPinKey) : nullptr;
+    if (!ns::isString(stored) || !ns::isString(typedPin))
+        return false;
+    return pinMatchesStored(ns::toStd(stored), ns::toStd(typedPin));
+}
+
+void storePin(id pin) {
+    std::optional<std::string> hashed = hashPin(ns::toStd(pin));
+    if (!hashed)
+        return; // nothing is written rather than a PIN in the clear
+    Ref<> file = readPinFile();
+    if (!file)
+        file = ns::mutableDict();
+    ns::set(file, kPinKey, ns::str(*hashed));
+    send<objc::BOOL>(file, OBJC_SEL("writeToFile:atomically:"), pinFilePath(), true);
+}
+
+} // namespace brimolt::chatlock::store

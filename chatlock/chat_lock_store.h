@@ -1,0 +1,40 @@
+#pragma once
+// The chat lock's whole state: two property-list files in the Documents directory of the
+// running process (so each copy of the messenger has its own pair), read whole at each use and
+// never kept in memory.
+//   lockedChatsBRT.plist      an array of the display names of the locked chats
+//   lockedChatsPassBRT.plist  a dictionary whose lockChatBRTPass holds the PIN's stored form
+#include "runtime/runtime.h"
+
+#include <string_view>
+
+namespace brimolt::chatlock::store {
+
+inline constexpr const char* kListFileName = "lockedChatsBRT.plist";
+inline constexpr const char* kPinFileName = "lockedChatsPassBRT.plist";
+inline constexpr const char* kPinKey = "lockChatBRTPass";
+
+// Full paths of the two files (NSString), worked out anew at each call.
+objc::Ref<> lockedChatsPath();
+objc::Ref<> pinFilePath();
+
+// Whether the list file exists (whatever it holds).
+bool listFileExists();
+// The list as a mutable array of names; nil when the file is missing or is not an array.
+objc::Ref<> readList();
+// Writes a whole list to the list file; the result is not examined.
+void writeList(objc::id list, bool atomically);
+
+// A chat is locked when the list reads as an array holding a string equal to its display name,
+// compared whole and case-sensitively. A nil or empty name is never locked.
+bool isChatLocked(objc::id displayName);
+
+// Whether the PIN file reads as a dictionary (whatever keys it holds).
+bool pinFileReadable();
+// Whether lockChatBRTPass of the PIN file holds a stored form that matches the typed PIN.
+bool storedPinMatches(objc::id typedPin);
+// Writes the salted form of the PIN into the PIN file, atomically, keeping the file's other
+// keys; a file that does not read as a dictionary is replaced by a new one.
+void storePin(objc::id pin);
+
+} // namespace brimolt::chatlock::store

@@ -1,0 +1,68 @@
+#include "chatlock/chat_protection.h"
+
+#include "chatlock/locked_chats_page.h"
+#include "chatlock/method_installer.h"
+#include "chatlock/pin_prompts.h"
+#include "chatlock/unlock_offer.h"
+#include "common/hook_group.h"
+#include "common/library_instance.h"
+#include "components/pin_entry_controller.h"
+#include "components/ripple_button.h"
+
+namespace brimolt::chatlock {
+
+using objc::BOOL;
+using objc::id;
+using objc::NSUInteger;
+using objc::SEL;
+
+ChatProtection::ChatProtection() {
+    setCurrentLibrary(this);
+    // The classes the library brings, as the image's mapping defines them.
+    components::defineRippleButton();
+    components::definePinEntryController();
+    defineLockedChatsPage();
+    defineUnlockOffer();
+    ChatLockCtor();
+}
+
+ChatProtection::~ChatProtection() = default;
+
+void ChatProtection::ChatLockCtor() {
+    MethodInstaller installer;
+    installPrivacyScreen(installer);
+    installChatRows(installer);
+    installChatScreen(installer);
+    installChatList(installer);
+    installAppDelegate(installer);
+}
+
+void ChatProtection::addCheckingAnswers(MethodInstaller& installer, const char* className,
+                                        CheckingAnswers answers) {
+    installer.add(className, components::kPinLengthSelector,
+                  objc::imp_make([](id, SEL, id) -> NSUInteger { return kPinLength; }),
+                  archTypes("I@:@", "Q@:@"));
+    installer.add(className, components::kIsPinValidSelector,
+                  objc::imp_make([this, isValid = answers.isPinValid](id self, SEL, id, id pin) -> BOOL {
+                      if (isValid(self, pin))
+                          return true;
+                      retryRule.wrongPin();
+                      return false;
+                  }),
+                  archTypes("c@:@@", "B@:@@"));
+    installer.add(className, components::kUserCanRetrySelector,
+                  objc::imp_make([this](id, SEL, id) -> BOOL { return retryRule.userCanRetry(); }),
+                  archTypes("c@:@", "B@:@"));
+    installer.add(className, components::kIncorrectPinSelector,
+                  objc::imp_make([this](id, SEL, id) { retryRule.incorrectPinEntered(); }), "v@:@");
+    installer.add(className, components::kDismissAfterSuccessSelector,
+                  objc::imp_make([after = answers.afterSuccess](id self, SEL, id) { after(self); }), "v@:@");
+    installer.add(className, components::kDismissAfterFailureSelector,
+                  objc::imp_make([after = answers.afterFailure](id self, SEL, id) { after(self); }), "v@:@");
+}
+
+} // namespace brimolt::chatlock
+
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new brimolt::chatlock::ChatProtection;
+}

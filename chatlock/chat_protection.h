@@ -1,0 +1,77 @@
+#pragma once
+// BRTChatProtection: locks single chats of the messenger behind a four-digit PIN. At load its
+// initializer puts the lock into the messenger's screens: a round "Lock Chat" button on the
+// privacy settings screen leading, behind the PIN, to the Locked Chats page; an open or closed
+// padlock in each chat row's swipe options; a guard that refuses to open a locked chat from the
+// chat list; a PIN prompt when a locked chat's screen comes into view; and a prompt that sets
+// the PIN at launch while none is stored. It reads no preferences and serves every copy of the
+// messenger that loads it.
+#include "chatlock/pin_retry_rule.h"
+#include "device/library.h"
+#include "runtime/runtime.h"
+
+#include <vector>
+
+namespace brimolt::chatlock {
+
+class MethodInstaller;
+
+class ChatProtection : public sim::LoadedLibrary {
+  public:
+    ChatProtection();
+    ~ChatProtection() override;
+
+    // The library's initializer: installs the replacements and added methods.
+    void ChatLockCtor();
+
+    // The wrong-PIN count shared by the three prompts that check the PIN.
+    PinRetryRule retryRule;
+
+  private:
+    void installPrivacyScreen(MethodInstaller& installer);
+    void installChatRows(MethodInstaller& installer);
+    void installChatScreen(MethodInstaller& installer);
+    void installChatList(MethodInstaller& installer);
+    void installAppDelegate(MethodInstaller& installer);
+
+    // The checking answers a class gives the PIN entry screen (pinLength, userCanRetry and
+    // incorrectPinEntered from the retry rule; isPinValid and the two dismissal notices as given).
+    struct CheckingAnswers {
+        std::function<bool(objc::id delegate, objc::id pin)> isPinValid;
+        std::function<void(objc::id delegate)> afterSuccess;
+        std::function<void(objc::id delegate)> afterFailure;
+    };
+    void addCheckingAnswers(MethodInstaller& installer, const char* className, CheckingAnswers answers);
+
+    // The privacy screen.
+    void privacyScreenWillAppear(objc::id screen);
+    void lockWasPressed(objc::id screen);
+
+    // Chat rows.
+    void chatRowLayout(objc::id row);
+    void waLockChatAction(objc::id row);
+    void waUnlockChatAction(objc::id row);
+
+    // The chat screen.
+    void chatScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated);
+    void chatScreenDidDisappear(objc::id screen);
+    bool chatOpenedForThisShowing(objc::id screen) const;
+
+    // One slot per replaced method: the implementation the replacement calls.
+    objc::IMP privacyViewWillAppear_ = nullptr;
+    objc::IMP optionsLayoutSubviews_ = nullptr;
+    objc::IMP rowLayoutSubviews_ = nullptr;
+    objc::IMP rowSetShowExitInsteadOfDelete_ = nullptr;
+    objc::IMP chatViewWillAppear_ = nullptr;
+    objc::IMP chatViewDidAppear_ = nullptr;
+    objc::IMP chatViewDidDisappear_ = nullptr;
+    objc::IMP chatListPresentChatSession_ = nullptr;
+    objc::IMP didFinishLaunching_ = nullptr;
+
+    // Chat screens opened with a right PIN, for the showing in progress.
+    std::vector<objc::Weak<>> openedChatScreens_;
+    // The answer of the "Locked Already" alert while it is up.
+    objc::Ref<> unlockOffer_;
+};
+
+} // namespace brimolt::chatlock

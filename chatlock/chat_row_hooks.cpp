@@ -1,0 +1,150 @@
+// Chat rows: an open and a closed padlock beside the delete button of each row's swipe
+// options. The open padlock locks the row's chat; the closed one unlocks it behind the PIN.
+#include "chatlock/chat_lock_store.h"
+#include "chatlock/chat_protection.h"
+#include "chatlock/host_names.h"
+#include "chatlock/method_installer.h"
+#include "chatlock/pin_prompts.h"
+#include "chatlock/unlock_offer.h"
+#include "foundation/ns.h"
+
+namespace brimolt::chatlock {
+
+using objc::BOOL;
+using objc::CGRect;
+using objc::id;
+using objc::NSInteger;
+using objc::NSUInteger;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+namespace {
+
+constexpr const char* kOpenPadlockImage = "/Library/Application Support/Brimolt/unlockIcon1.png";
+constexpr const char* kClosedPadlockImage = "/Library/Application Support/Brimolt/lockIcon1.png";
+constexpr NSInteger UIViewContentModeScaleAspectFit = 1;
+
+void setFrame(id view, CGRect frame) {
+    send<void>(view, OBJC_SEL("setFrame:"), frame);
+}
+
+// The swipe options keep the more and delete buttons to the left, leaving room for the padlock.
+void layOutEditOptions(id options) {
+    setFrame(send<Ref<>>(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
+    setFrame(send<Ref<>>(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
+}
+
+Ref<> padlock(id row, const char* imagePath, SEL action) {
+    Ref<> image =
+        send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), ns::str(imagePath));
+    Ref<> view = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIImageView"), OBJC_SEL("alloc")),
+                             OBJC_SEL("initWithFrame:"), objc::CGRectMake(12, 25, 30, 30));
+    send<void>(view, OBJC_SEL("setImage:"), image);
+    send<void>(view, OBJC_SEL("setUserInteractionEnabled:"), true);
+    send<void>(view, OBJC_SEL("setContentMode:"), UIViewContentModeScaleAspectFit);
+    send<void>(view, OBJC_SEL("setClipsToBounds:"), true);
+    Ref<> tap = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc")),
+                            OBJC_SEL("initWithTarget:action:"), row, action);
+    send<void>(tap, OBJC_SEL("setNumberOfTapsRequired:"), NSUInteger{1});
+    send<void>(view, OBJC_SEL("addGestureRecognizer:"), tap);
+    return view;
+}
+
+// Unlocking from a row with a right PIN: every entry of the row's name leaves the list.
+bool unlockRowWithPin(id row, id pin) {
+    if (!store::storedPinMatches(pin))
+        return false;
+    Ref<> name = rowDisplayName(row);
+    Ref<> list = store::readList();
+    if (!list)
+        return true;
+    if (name)
+        send<void>(list, OBJC_SEL("removeObject:"), name);
+    store::writeList(list, false);
+    return true;
+}
+
+} // namespace
+
+void ChatProtection::installChatRows(MethodInstaller& installer) {
+    installer.replace<void>(kEditOptionsClass, "layoutSubviews", &optionsLayoutSubviews_,
+                            [this](id self, SEL cmd) {
+                                NSLog("***[Brimolt]******* LockChat");
+                                objc::imp_call<void>(optionsLayoutSubviews_, self, cmd);
+                                layOutEditOptions(self);
+                            });
+    installer.replace<void>(kChatRowClass, "layoutSubviews", &rowLayoutSubviews_, [this](id self, SEL cmd) {
+        objc::imp_call<void>(rowLayoutSubviews_, self, cmd);
+        chatRowLayout(self);
+    });
+    installer.add(kChatRowClass, "waLockChatAction",
+                  objc::imp_make([this](id self, SEL) { waLockChatAction(self); }), "v@:");
+    installer.add(kChatRowClass, "waUnlockChatAction",
+                  objc::imp_make([this](id self, SEL) { waUnlockChatAction(self); }), "v@:");
+    addCheckingAnswers(
+        installer, kChatRowClass,
+        {unlockRowWithPin,
+         [](id row) { showAlert("Brimolt", ns::format("%@ Chat unlocked", rowDisplayName(row)), "Done"); },
+         [](id row) {
+             showAlert("Brimolt", ns::format("%@ Chat didn't unlock ( Wrong Password )", rowDisplayName(row)),
+                       "Done");
+         }});
+    installer.replace<void, BOOL>(
+        kChatRowClass, "setShowExitInsteadOfDelete:", &rowSetShowExitInsteadOfDelete_,
+        [this](id self, SEL cmd, BOOL) {
+            objc::imp_call<void>(rowSetShowExitInsteadOfDelete_, self, cmd, BOOL{true});
+        });
+}
+
+void ChatProtection::chatRowLayout(id row) {
+    Ref<> container = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIView"), OBJC_SEL("alloc")),
+                                  OBJC_SEL("initWithFrame:"), objc::CGRectMake(97, 0, 52, 76));
+    send<void>(container, OBJC_SEL("setBackgroundColor:"),
+               send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
+    send<void>(send<Ref<>>(row, OBJC_SEL("editOptionsView")), OBJC_SEL("addSubview:"), container);
+
+    Ref<> open = padlock(row, kOpenPadlockImage, OBJC_SEL("waLockChatAction"));
+    send<void>(container, OBJC_SEL("addSubview:"), open);
+    Ref<> closed = padlock(row, kClosedPadlockImage, OBJC_SEL("waUnlockChatAction"));
+    send<void>(container, OBJC_SEL("addSubview:"), closed);
+
+    bool locked = store::listFileExists() && store::isChatLocked(rowDisplayName(row));
+    send<void>(open, OBJC_SEL("setHidden:"), locked);
+    send<void>(closed, OBJC_SEL("setHidden:"), !locked);
+}
+
+void ChatProtection::waLockChatAction(id row) {
+    Ref<> name = rowDisplayName(row);
+    if (!ns::isString(name) || ns::toStd(name).empty())
+        return;
+    if (!store::listFileExists()) {
+        store::writeList(ns::mutableArray({name}), false);
+        return;
+    }
+    Ref<> list = store::readList();
+    if (!list)
+        return;
+    if (send<BOOL>(list, OBJC_SEL("containsObject:"), name)) {
+        // Offers the unlock prompt; nothing is written.
+        Ref<> offer = send<Ref<>>(send<Ref<>>(objc::objc_getClass(kUnlockOfferClass), OBJC_SEL("alloc")),
+                                  OBJC_SEL("initWithRow:"), row);
+        unlockOffer_ = offer;
+        Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+        alert = send<Ref<>>(
+            alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
+            ns::str("Brimolt"), ns::format("%@ Chat Locked Already Would you like to unlock it ?", name),
+            offer, ns::str("YES"), static_cast<id>(nullptr));
+        send<void>(alert, OBJC_SEL("show"));
+        return;
+    }
+    ns::add(list, name);
+    store::writeList(list, false);
+}
+
+void ChatProtection::waUnlockChatAction(id row) {
+    retryRule.startShowing();
+    showPinPrompt("Enter Password To Unlock", row, chatListScreen(), true);
+}
+
+} // namespace brimolt::chatlock

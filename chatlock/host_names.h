@@ -1,0 +1,21 @@
+#pragma once
+// What the chat lock reads from the messenger's objects, by name at run time.
+#include "runtime/runtime.h"
+
+namespace brimolt::chatlock {
+
+inline constexpr const char* kPrivacyScreenClass = "WAPrivacySettingsViewController";
+inline constexpr const char* kEditOptionsClass = "_WAChatSessionCellEditOptionsView";
+inline constexpr const char* kChatRowClass = "_WAChatSessionCellModern";
+inline constexpr const char* kChatScreenClass = "ChatViewController";
+inline constexpr const char* kChatListClass = "ChatListViewController";
+inline constexpr const char* kAppDelegateClass = "WhatsAppAppDelegate";
+
+// The display name of a chat row: the text of its nameLabel (nil when it has none).
+objc::Ref<> rowDisplayName(objc::id row);
+// The display name of a chat session: its partnerName.
+objc::Ref<> sessionDisplayName(objc::id chatSession);
+// The running application delegate's chatListViewController.
+objc::Ref<> chatListScreen();
+
+} // namespace brimolt::chatlock

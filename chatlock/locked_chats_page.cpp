@@ -1,0 +1,172 @@
+#include "chatlock/locked_chats_page.h"
+
+#include "chatlock/chat_lock_store.h"
+#include "chatlock/pin_prompts.h"
+#include "components/pin_entry_controller.h"
+#include "foundation/ns.h"
+#include "runtime/class_builder.h"
+
+namespace brimolt::chatlock {
+
+using objc::BOOL;
+using objc::CGRect;
+using objc::id;
+using objc::NSInteger;
+using objc::NSUInteger;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+namespace {
+
+constexpr NSInteger UITableViewStylePlain = 0;
+constexpr NSInteger UITableViewCellStyleDefault = 0;
+constexpr NSInteger UITableViewCellEditingStyleDelete = 1;
+constexpr NSInteger UITableViewRowAnimationFade = 0;
+constexpr NSInteger UIBarButtonSystemItemCompose = 7;
+
+Ref<> ivar(id self, const char* name) {
+    return objc::object_getIvar(self, objc::class_getInstanceVariable(objc::object_getClass(self), name));
+}
+
+void setIvar(id self, const char* name, id value) {
+    objc::object_setIvar(self, objc::class_getInstanceVariable(objc::object_getClass(self), name), value);
+}
+
+Ref<> color(const char* selector) {
+    return send<Ref<>>(objc::objc_getClass("UIColor"), selector);
+}
+
+NSInteger rowOf(id indexPath) {
+    return send<NSInteger>(indexPath, OBJC_SEL("row"));
+}
+
+void viewDidLoad(id page) {
+    send<void>(send<Ref<>>(page, OBJC_SEL("navigationItem")), OBJC_SEL("setTitle:"),
+               ivar(page, "_viewTitle"));
+
+    CGRect screen = send<CGRect>(send<Ref<>>(objc::objc_getClass("UIScreen"), OBJC_SEL("mainScreen")),
+                                 OBJC_SEL("bounds"));
+    Ref<> table = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableView"), OBJC_SEL("alloc")),
+                              OBJC_SEL("initWithFrame:style:"), screen, UITableViewStylePlain);
+    setIvar(page, "_myTableView", table);
+    send<void>(table, OBJC_SEL("setFrame:"), screen);
+    send<void>(table, OBJC_SEL("setDataSource:"), page);
+    send<void>(table, OBJC_SEL("setDelegate:"), page);
+    send<void>(table, OBJC_SEL("setEditing:"), false);
+    send<void>(table, OBJC_SEL("setBackgroundColor:"), color("whiteColor"));
+    send<void>(send<Ref<>>(page, OBJC_SEL("view")), OBJC_SEL("addSubview:"), table);
+
+    if (store::listFileExists()) {
+        setIvar(page, "_arrayCells", store::readList());
+        send<void>(table, OBJC_SEL("reloadData"));
+    } else {
+        Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+        alert = send<Ref<>>(alert,
+                            OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
+                            ns::str("No Locked Chats"), ns::str("you have to lock chats to access this page"),
+                            static_cast<id>(nullptr), ns::str("Cancel"), ns::str("Ok"));
+        send<void>(alert, OBJC_SEL("show"));
+    }
+
+    Ref<> compose = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc")),
+                                OBJC_SEL("initWithBarButtonSystemItem:target:action:"),
+                                UIBarButtonSystemItemCompose, page, OBJC_SEL("editPassword"));
+    send<void>(send<Ref<>>(page, OBJC_SEL("navigationItem")), OBJC_SEL("setRightBarButtonItem:"), compose);
+}
+
+Ref<> cellForRow(id page, id table, id indexPath) {
+    Ref<> cell = send<Ref<>>(table, OBJC_SEL("dequeueReusableCellWithIdentifier:"), ns::str("Cell"));
+    if (!cell)
+        cell = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
+                           OBJC_SEL("initWithStyle:reuseIdentifier:"), UITableViewCellStyleDefault,
+                           ns::str("Cell"));
+    Ref<> names = ivar(page, "_arrayCells");
+    NSInteger row = rowOf(indexPath);
+    Ref<> name = row >= 0 && static_cast<NSUInteger>(row) < ns::count(names)
+                     ? ns::at(names, static_cast<NSUInteger>(row))
+                     : nullptr;
+    Ref<> textLabel = send<Ref<>>(cell, OBJC_SEL("textLabel"));
+    send<void>(textLabel, OBJC_SEL("setText:"), name);
+    send<void>(textLabel, OBJC_SEL("setTextColor:"), color("darkTextColor"));
+    send<void>(send<Ref<>>(cell, OBJC_SEL("detailTextLabel")), OBJC_SEL("setTextColor:"),
+               color("darkTextColor"));
+    return cell;
+}
+
+// Unlocks the chat of a deleted row: only the first entry of its name leaves the list file as it
+// is now, so chats locked elsewhere while the page is up stay locked.
+void commitDeletion(id page, id table, NSInteger style, id indexPath) {
+    if (style != UITableViewCellEditingStyleDelete)
+        return;
+    Ref<> names = ivar(page, "_arrayCells");
+    NSInteger row = rowOf(indexPath);
+    if (!names || row < 0 || static_cast<NSUInteger>(row) >= ns::count(names))
+        return;
+    Ref<> name = ns::at(names, static_cast<NSUInteger>(row));
+    send<void>(names, OBJC_SEL("removeObjectAtIndex:"), static_cast<NSUInteger>(row));
+
+    Ref<> list = store::readList();
+    if (list) {
+        NSUInteger index = send<NSUInteger>(list, OBJC_SEL("indexOfObject:"), name);
+        if (index != objc::NSNotFound)
+            send<void>(list, OBJC_SEL("removeObjectAtIndex:"), index);
+        store::writeList(list, true);
+    } else {
+        store::writeList(names, true);
+    }
+    send<void>(table, OBJC_SEL("deleteRowsAtIndexPaths:withRowAnimation:"), ns::array({indexPath}),
+               UITableViewRowAnimationFade);
+}
+
+} // namespace
+
+void defineLockedChatsPage() {
+    objc::Runtime& rt = objc::Runtime::require();
+    if (rt.getClass(kLockedChatsPageClass))
+        return;
+    objc::ClassBuilder b(rt, kLockedChatsPageClass, "UIViewController");
+    objc::Class cls = b.cls();
+    b.ivar("_viewTitle").ivar("_myTableView").ivar("_arrayCells");
+    for (const char* name : {"viewTitle", "myTableView", "arrayCells"}) {
+        std::string key = std::string("_") + name;
+        std::string setter = std::string("set") + static_cast<char>(name[0] - 'a' + 'A') + (name + 1) + ":";
+        b.method(name, [key](id self, SEL) { return ivar(self, key.c_str()); });
+        b.method(setter.c_str(), [key](id self, SEL, id value) { setIvar(self, key.c_str(), value); });
+    }
+    b.method("viewDidLoad", [cls](id self, SEL cmd) {
+        objc::sendSuper<void>(cls, self, cmd);
+        viewDidLoad(self);
+    });
+    b.method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; });
+    b.method("tableView:numberOfRowsInSection:", [](id self, SEL, id, NSInteger) -> NSInteger {
+        return static_cast<NSInteger>(ns::count(ivar(self, "_arrayCells")));
+    });
+    b.method("tableView:cellForRowAtIndexPath:",
+             [](id self, SEL, id table, id indexPath) { return cellForRow(self, table, indexPath); });
+    b.method("tableView:canEditRowAtIndexPath:", [](id, SEL, id, id) -> BOOL { return true; });
+    b.method("tableView:commitEditingStyle:forRowAtIndexPath:",
+             [](id self, SEL, id table, NSInteger style, id indexPath) {
+                 commitDeletion(self, table, style, indexPath);
+             });
+
+    b.method("editPassword", [](id self, SEL) { showPinPrompt("Change Your Password", self, self, true); });
+    b.method(components::kPinLengthSelector, [](id, SEL, id) -> NSUInteger { return kPinLength; });
+    b.method(components::kIsPinValidSelector, [](id, SEL, id, id pin) -> BOOL {
+        store::storePin(pin);
+        return true;
+    });
+    b.method(components::kDismissAfterSuccessSelector,
+             [](id, SEL, id) { showAlert("Brimolt", ns::str("Password Changed :) GoodLuck"), "Done"); });
+    b.build();
+}
+
+void openLockedChatsPage(id fromScreen) {
+    Ref<> page = send<Ref<>>(send<Ref<>>(objc::objc_getClass(kLockedChatsPageClass), OBJC_SEL("alloc")),
+                             OBJC_SEL("init"));
+    send<void>(page, OBJC_SEL("setViewTitle:"), ns::str("Locked Chats"));
+    send<void>(send<Ref<>>(fromScreen, OBJC_SEL("navigationController")),
+               OBJC_SEL("pushViewController:animated:"), page, true);
+}
+
+} // namespace brimolt::chatlock

@@ -1,0 +1,162 @@
+// The chat list: padlocks in each row's swipe options, locking and unlocking from them, and the
+// guard that refuses to open a locked chat.
+#include "chatlock_device.h"
+
+#include "foundation/ns.h"
+
+#include <gmock/gmock.h>
+
+namespace brimolt::chatlock::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using uikit::automation::Driver;
+using uikit::automation::ViewQuery;
+
+// A copy with the PIN 1234 stored as an earlier version kept it, so no set prompt comes up.
+class ChatListTest : public ::testing::Test {
+  protected:
+    ChatListTest() {
+        dev.installMessenger();
+        dev.writeStoredPin("1234");
+    }
+    Driver open() {
+        dev.launch();
+        return dev.driver();
+    }
+    static bool chatOpen(Driver& screen) {
+        auto shown = screen.controllersOnScreen();
+        return std::find(shown.begin(), shown.end(), "ChatViewController") != shown.end();
+    }
+    ChatLockDevice dev;
+};
+
+objc::CGRect frameOf(Driver& screen, objc::id view) {
+    objc::CGRect frame{};
+    screen.process().run([&] { frame = objc::send<objc::CGRect>(view, OBJC_SEL("frame")); });
+    return frame;
+}
+
+TEST_F(ChatListTest, SwipeOptionsMakeRoomForAPadlockShowingTheLockState) {
+    dev.writeLockedChats({"Bob"});
+    Driver screen = open();
+    screen.swipeLeft(ViewQuery::withText("Alice"));
+    EXPECT_GE(dev.logLines("***[Brimolt]******* LockChat"), 1u);
+
+    objc::Ref<> more = screen.find(ViewQuery::withText("More"));
+    objc::Ref<> exit = screen.find(ViewQuery::withText("Exit"));
+    EXPECT_EQ(frameOf(screen, more), objc::CGRectMake(0, 0, 47, 76));
+    EXPECT_EQ(frameOf(screen, exit), objc::CGRectMake(46, 0, 52, 76)) << "the delete button reads Exit";
+    objc::Ref<> padlock = screen.find(ViewQuery::withImage(kOpenPadlock));
+    EXPECT_EQ(frameOf(screen, padlock), objc::CGRectMake(12, 25, 30, 30));
+    objc::Ref<> container;
+    screen.process().run([&] { container = objc::send<objc::Ref<>>(padlock, OBJC_SEL("superview")); });
+    EXPECT_EQ(frameOf(screen, container), objc::CGRectMake(97, 0, 52, 76));
+    EXPECT_FALSE(screen.exists(ViewQuery::withImage(kClosedPadlock))) << "Alice is not locked";
+
+    screen.swipeLeft(ViewQuery::withText("Bob"));
+    EXPECT_TRUE(screen.exists(ViewQuery::withImage(kClosedPadlock))) << "Bob is locked";
+}
+
+TEST_F(ChatListTest, TheOpenPadlockLocksWithoutAPinAndAppendsInOrder) {
+    dev.writeFile(dev.pinFile(), "");
+    dev.quit();
+    Driver screen = open();
+    // No PIN yet: the launch asks for one; padlocks lock all the same.
+    ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "set your password");
+    screen.tap(ViewQuery::withText("cancel_button_title"));
+
+    ChatLockDevice::lockFromRow(screen, "Bob");
+    ChatLockDevice::lockFromRow(screen, "Alice");
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Bob", "Alice"}));
+    EXPECT_FALSE(screen.alert().has_value()) << "locking confirms nothing";
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value()) << "locking asks no PIN";
+}
+
+TEST_F(ChatListTest, LockingALockedChatAgainWritesNothingAndOffersTheUnlockPrompt) {
+    Driver screen = open();
+    ChatLockDevice::lockFromRow(screen, "Alice");
+    // The row keeps its open padlock until it is laid out anew.
+    screen.tap(ViewQuery::withImage(kOpenPadlock));
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
+    auto alert = screen.alert();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->title, "Brimolt");
+    EXPECT_EQ(alert->message, "Alice Chat Locked Already Would you like to unlock it ?");
+    EXPECT_THAT(alert->buttons, ElementsAre("YES"));
+
+    screen.pressAlertButton("YES");
+    EXPECT_EQ(ChatLockDevice::pinPrompt(screen), "Enter Password To Unlock");
+    ChatLockDevice::typePin(screen, "1234");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat unlocked");
+    EXPECT_THAT(*dev.lockedChats(), IsEmpty());
+}
+
+TEST_F(ChatListTest, ALockedChatDoesNotOpenUntilUnlockedWithTheRightPin) {
+    dev.writeLockedChats({"Alice", "Bob", "Alice"});
+    Driver screen = open();
+    screen.tapRow("Alice");
+    auto alert = screen.alert();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->title, "Alice Chat is Locked");
+    EXPECT_EQ(alert->message, "You have to unlock it to chat !!");
+    EXPECT_THAT(alert->buttons, ElementsAre("OK"));
+    screen.pressAlertButton("OK");
+    EXPECT_FALSE(chatOpen(screen));
+
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "Enter Password To Unlock");
+    ChatLockDevice::typePin(screen, "1234");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat unlocked");
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Bob"})) << "every entry of the name goes";
+
+    screen.tapRow("Alice");
+    EXPECT_TRUE(chatOpen(screen));
+}
+
+TEST_F(ChatListTest, WrongPinsCountDownThenTheUnlockFails) {
+    dev.writeLockedChats({"Alice"});
+    Driver screen = open();
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "0000");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Incorrect PIN: You can try again 2 times.");
+    ChatLockDevice::typePin(screen, "1111");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Incorrect PIN: You can try again once.");
+    EXPECT_EQ(ChatLockDevice::pinPrompt(screen), "Enter Password To Unlock") << "still up for another try";
+    ChatLockDevice::typePin(screen, "2222");
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat didn't unlock ( Wrong Password )");
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
+
+    // A new showing of a prompt gives three tries again.
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "0000");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Incorrect PIN: You can try again 2 times.");
+}
+
+TEST_F(ChatListTest, CancellingTheUnlockPromptChangesNothing) {
+    dev.writeLockedChats({"Alice"});
+    Driver screen = open();
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "9");
+    screen.tap(ViewQuery::withText("delete_button_title"));
+    screen.tap(ViewQuery::withText("cancel_button_title"));
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
+    EXPECT_FALSE(screen.alert().has_value());
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
+}
+
+TEST_F(ChatListTest, AListFileThatIsNoArrayIsLeftAsItIs) {
+    const char* odd = "<plist><dict><key>Alice</key><true/></dict></plist>";
+    dev.writeFile(dev.listFile(), odd);
+    Driver screen = open();
+    ChatLockDevice::lockFromRow(screen, "Alice");
+    EXPECT_EQ(dev.device().readFile(dev.listFile()), odd);
+    screen.tapRow("Alice");
+    EXPECT_TRUE(chatOpen(screen));
+}
+
+} // namespace
+} // namespace brimolt::chatlock::testing

@@ -1,0 +1,254 @@
+#include "chatlock_device.h"
+
+#include "install.h"
+#include "springboard_module.h"
+
+#include "foundation/ns.h"
+#include "image/ImageData.h"
+#include "plist/Reader.hpp"
+#include "plist/Value.hpp"
+#include "plist/XmlWriter.hpp"
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace brimolt::chatlock::testing {
+
+using objc::id;
+using objc::Ref;
+using objc::send;
+using uikit::automation::Driver;
+using uikit::automation::ViewQuery;
+
+namespace {
+
+constexpr const char* kLibraryFolder = "/Library/MobileSubstrate/DynamicLibraries/";
+constexpr const char* kResourceFolder = "/Library/Application Support/Brimolt/";
+
+std::filesystem::path freshRoot() {
+    static std::atomic<int> counter{0};
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "device";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("brimolt-chatlock-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+    std::filesystem::remove_all(root);
+    return root;
+}
+
+std::filesystem::path builtModule(std::string_view file) {
+    const char* dir = std::getenv("BRIMOLT_MODULE_DIR");
+    if (!dir || !*dir)
+        throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
+    return std::filesystem::path(dir) / std::string(file);
+}
+
+std::string filterPlist() {
+    plist::Array list;
+    for (int copy = 0; copy < 6; ++copy)
+        list.emplace_back(messenger::copyBundleIdentifier(copy));
+    plist::Dictionary filter;
+    filter.set("Bundles", plist::Value(std::move(list)));
+    plist::Dictionary root;
+    root.set("Filter", plist::Value(std::move(filter)));
+    return plist::writeXML(plist::Value(std::move(root)));
+}
+
+std::string png(std::uint32_t side) {
+    brimolt::image::RgbaPixels pixels(side, side);
+    auto image = brimolt::image::ImageData::fromPixels(std::move(pixels));
+    std::vector<std::uint8_t> bytes = image->pngRepresentation();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<plist::Value> readPlist(const sim::Device& device, const std::string& path) {
+    if (!device.exists(path))
+        return std::nullopt;
+    std::string bytes = device.readFile(path);
+    plist::ParseResult parsed = plist::parse(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    return parsed.value;
+}
+
+// The chat row (a _WAChatSessionCellModern) a view lies in, or nil.
+Ref<> rowOf(id view) {
+    Ref<> v(view);
+    objc::Class rowClass = objc::objc_getClass("_WAChatSessionCellModern");
+    while (v && !(rowClass && objc::object_isKindOfClass(v, rowClass)))
+        v = send<Ref<>>(v, OBJC_SEL("superview"));
+    return v;
+}
+
+// The PIN entry screen presented somewhere below a controller, or nil.
+Ref<> presentedPinEntry(id controller) {
+    if (!controller)
+        return nullptr;
+    if (std::string(objc::object_getClassName(controller)) == "PinEntryController" &&
+        send<Ref<>>(controller, OBJC_SEL("presentingViewController")))
+        return Ref<>(controller);
+    if (Ref<> found = presentedPinEntry(send<Ref<>>(controller, OBJC_SEL("presentedViewController"))))
+        return found;
+    for (const Ref<>& child : ns::items(send<Ref<>>(controller, OBJC_SEL("childViewControllers"))))
+        if (Ref<> found = presentedPinEntry(child))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void runIn(sim::Process& p, const std::function<void()>& work) {
+    ASSERT_TRUE(p.run(work)) << p.name() << " ended: " << p.crashReason();
+}
+
+ChatLockDevice::ChatLockDevice(std::string_view profileKey) : root_(freshRoot()) {
+    const sim::DeviceProfile* profile = sim::findProfile(profileKey);
+    if (!profile)
+        throw std::invalid_argument("unknown profile " + std::string(profileKey));
+    device_ = std::make_unique<sim::Device>(*profile, root_, springboard::builtSpringBoardModule());
+    std::string base = kLibraryFolder + std::string("BRTChatProtection");
+    device_->copyIn(builtModule("BRTChatProtection.dylib"), base + ".dylib");
+    device_->writeFile(base + ".plist", filterPlist());
+    device_->writeFile(std::string(kResourceFolder) + kOpenPadlock, png(60));
+    device_->writeFile(std::string(kResourceFolder) + kClosedPadlock, png(60));
+}
+
+ChatLockDevice::~ChatLockDevice() {
+    device_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void ChatLockDevice::installMessenger(std::string_view bundleId, std::vector<std::string> omit,
+                                      std::string_view version) {
+    messenger::MessengerInstall install;
+    install.bundleIdentifier = std::string(bundleId);
+    install.omit = std::move(omit);
+    if (!version.empty())
+        install.version = std::string(version);
+    messenger::installMessenger(*device_, install);
+}
+
+sim::Process& ChatLockDevice::launch(std::string_view bundleId) {
+    sim::Process* p = device_->launch(bundleId);
+    if (!p)
+        throw std::runtime_error("not installed: " + std::string(bundleId));
+    device_->runUntilIdle();
+    Driver(*p).settle();
+    if (!p->isRunning())
+        ADD_FAILURE() << bundleId << " ended: " << p->crashReason();
+    return *p;
+}
+
+Driver ChatLockDevice::driver(std::string_view bundleId) {
+    sim::Process* p = device_->findRunning(bundleId);
+    if (!p)
+        throw std::runtime_error("not running: " + std::string(bundleId));
+    return Driver(*p);
+}
+
+void ChatLockDevice::quit(std::string_view bundleId) {
+    if (sim::Process* p = device_->findRunning(bundleId))
+        device_->terminate(p);
+}
+
+std::string ChatLockDevice::documents(std::string_view bundleId) const {
+    const sim::InstalledApp* app = device_->findApp(bundleId);
+    if (!app)
+        throw std::runtime_error("not installed: " + std::string(bundleId));
+    return app->homePath + "/Documents";
+}
+
+std::string ChatLockDevice::listFile(std::string_view bundleId) const {
+    return documents(bundleId) + "/lockedChatsBRT.plist";
+}
+
+std::string ChatLockDevice::pinFile(std::string_view bundleId) const {
+    return documents(bundleId) + "/lockedChatsPassBRT.plist";
+}
+
+std::optional<std::vector<std::string>> ChatLockDevice::lockedChats(std::string_view bundleId) const {
+    std::optional<plist::Value> root = readPlist(*device_, listFile(bundleId));
+    if (!root || !root->array())
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const plist::Value& v : *root->array()) {
+        if (!v.string())
+            return std::nullopt;
+        names.push_back(*v.string());
+    }
+    return names;
+}
+
+void ChatLockDevice::writeLockedChats(const std::vector<std::string>& names, std::string_view bundleId) {
+    plist::Array list;
+    for (const std::string& n : names)
+        list.emplace_back(n);
+    device_->writeFile(listFile(bundleId), plist::writeXML(plist::Value(std::move(list))));
+}
+
+std::optional<std::string> ChatLockDevice::storedPin(std::string_view bundleId) const {
+    std::optional<plist::Value> root = readPlist(*device_, pinFile(bundleId));
+    if (!root || !root->dictionary())
+        return std::nullopt;
+    const plist::Value* value = root->dictionary()->find("lockChatBRTPass");
+    if (!value || !value->string())
+        return std::nullopt;
+    return *value->string();
+}
+
+void ChatLockDevice::writeStoredPin(std::string_view value, std::string_view bundleId) {
+    plist::Dictionary root;
+    root.set("lockChatBRTPass", plist::Value(value));
+    device_->writeFile(pinFile(bundleId), plist::writeXML(plist::Value(std::move(root))));
+}
+
+void ChatLockDevice::typePin(Driver& screen, std::string_view digits) {
+    for (char digit : digits)
+        screen.tap(ViewQuery::withText(std::string(1, digit)).inClass("UIButton"));
+}
+
+std::optional<std::string> ChatLockDevice::pinPrompt(Driver& screen) {
+    std::optional<std::string> title;
+    screen.process().run([&] {
+        Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+        if (Ref<> entry = presentedPinEntry(
+                send<Ref<>>(send<Ref<>>(app, OBJC_SEL("keyWindow")), OBJC_SEL("rootViewController"))))
+            title = ns::toStd(send<Ref<>>(entry, OBJC_SEL("promptTitle")));
+    });
+    return title;
+}
+
+std::string ChatLockDevice::closeAlert(Driver& screen) {
+    std::optional<uikit::automation::AlertInfo> alert = screen.alert();
+    if (!alert)
+        throw std::runtime_error("no alert is up");
+    screen.pressAlertButton(alert->buttons.at(0));
+    return alert->title + ": " + alert->message;
+}
+
+void ChatLockDevice::tapPadlock(Driver& screen, std::string_view chat, const char* image) {
+    screen.swipeLeft(ViewQuery::withText(std::string(chat)));
+    ViewQuery padlocks = ViewQuery::withImage(image);
+    std::vector<Ref<>> found = screen.findAll(padlocks);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        std::string rowName;
+        screen.process().run([&] {
+            rowName =
+                ns::toStd(send<Ref<>>(send<Ref<>>(rowOf(found[i]), OBJC_SEL("nameLabel")), OBJC_SEL("text")));
+        });
+        if (rowName == chat) {
+            screen.tap(padlocks.nth(i));
+            return;
+        }
+    }
+    throw std::runtime_error("no visible " + std::string(image) + " in the row of " + std::string(chat));
+}
+
+void ChatLockDevice::lockFromRow(Driver& screen, std::string_view chat) {
+    tapPadlock(screen, chat, kOpenPadlock);
+}
+
+} // namespace brimolt::chatlock::testing

@@ -1,0 +1,82 @@
+#pragma once
+// A simulated device with SpringBoard, copies of the messenger and the chat lock installed the
+// way the suite's package lays it out (the module, its filter list naming the six copies, and
+// the padlock images), for the chat lock's tests. The chat-lock files live in each copy's
+// Documents folder; the tests read and write them as files.
+#include "device/device.h"
+#include "runtime/runtime.h"
+#include "uikit/automation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimolt::chatlock::testing {
+
+inline constexpr const char* kCopy0 = "net.whatsapp.WhatsApp";
+inline constexpr const char* kCopy1 = "net.whatsapp.WhatsApp1";
+inline constexpr const char* kOpenPadlock = "unlockIcon1.png";
+inline constexpr const char* kClosedPadlock = "lockIcon1.png";
+
+class ChatLockDevice {
+  public:
+    explicit ChatLockDevice(std::string_view profileKey = "iphone5-ios7");
+    ~ChatLockDevice();
+    ChatLockDevice(const ChatLockDevice&) = delete;
+    ChatLockDevice& operator=(const ChatLockDevice&) = delete;
+
+    sim::Device& device() { return *device_; }
+
+    // Installs a copy of the messenger (the later version unless told), leaving out members.
+    void installMessenger(std::string_view bundleId = kCopy0, std::vector<std::string> omit = {},
+                          std::string_view version = {});
+    // Launches an installed copy and lets its launch run to the end.
+    sim::Process& launch(std::string_view bundleId = kCopy0);
+    uikit::automation::Driver driver(std::string_view bundleId = kCopy0);
+    // Ends a running copy, as the app switcher does.
+    void quit(std::string_view bundleId = kCopy0);
+
+    // ---- the chat-lock files (device paths in the copy's Documents folder) --------------------
+    std::string listFile(std::string_view bundleId = kCopy0) const;
+    std::string pinFile(std::string_view bundleId = kCopy0) const;
+    // The list file as an array of strings; nullopt when it is missing or not an array of strings.
+    std::optional<std::vector<std::string>> lockedChats(std::string_view bundleId = kCopy0) const;
+    void writeLockedChats(const std::vector<std::string>& names, std::string_view bundleId = kCopy0);
+    // lockChatBRTPass of the PIN file; nullopt when the file, the key or a string is missing.
+    std::optional<std::string> storedPin(std::string_view bundleId = kCopy0) const;
+    // A PIN file holding this value as it is (an earlier version's four digits, or anything).
+    void writeStoredPin(std::string_view value, std::string_view bundleId = kCopy0);
+    void writeFile(const std::string& devicePath, std::string_view bytes) {
+        device_->writeFile(devicePath, bytes);
+    }
+    bool exists(const std::string& devicePath) const { return device_->exists(devicePath); }
+
+    // ---- the screen ------------------------------------------------------------------------
+    // Taps the digits of a PIN on the PIN entry screen in front.
+    static void typePin(uikit::automation::Driver& screen, std::string_view digits);
+    // The prompt title of the PIN entry screen in front; nullopt when none is up.
+    static std::optional<std::string> pinPrompt(uikit::automation::Driver& screen);
+    // Answers the alert in front with its only button and answers its title and message.
+    static std::string closeAlert(uikit::automation::Driver& screen);
+    // Swipes a chat row so its options show, and taps its visible padlock.
+    static void tapPadlock(uikit::automation::Driver& screen, std::string_view chat, const char* image);
+    // Locks a chat from its row, as a person would, with the list file as it is.
+    static void lockFromRow(uikit::automation::Driver& screen, std::string_view chat);
+
+    std::size_t logLines(std::string_view text) const { return device_->syslogMatching(text).size(); }
+
+  private:
+    std::string documents(std::string_view bundleId) const;
+    std::filesystem::path root_;
+    std::unique_ptr<sim::Device> device_;
+};
+
+// Runs work as a process; fails the test when the process does not survive it.
+void runIn(sim::Process& p, const std::function<void()>& work);
+
+} // namespace brimolt::chatlock::testing
