@@ -1,0 +1,93 @@
+#include "settingspanel/brt_new_settings.h"
+
+#include "common/hook_group.h"
+#include "common/host_version.h"
+#include "common/kill_host.h"
+#include "common/library_instance.h"
+#include "common/preference_domain.h"
+#include "common/preferences_changed.h"
+#include "components/ripple_button.h"
+#include "foundation/ns.h"
+#include "runtime/block.h"
+
+namespace brimolt::settingspanel {
+
+using objc::BOOL;
+using objc::id;
+using objc::IMP;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+BRTNewSettings::BRTNewSettings() {
+    setCurrentLibrary(this);
+    // The panel's buttons are of the class the library brings.
+    components::defineRippleButton();
+    initNewSettingsTweak();
+}
+
+void BRTNewSettings::initNewSettingsTweak() {
+    Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
+    Ref<> queue = send<Ref<>>(objc::objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
+    Ref<> block = objc::block_make([this](id) { installNewSettingsHooks(); });
+    // The centre keeps the registration for the process's life; it is never removed.
+    launchObserver_ =
+        send<Ref<>>(center, OBJC_SEL("addObserverForName:object:queue:usingBlock:"),
+                    ns::str("UIApplicationDidFinishLaunchingNotification"), nullptr, queue, block);
+}
+
+void BRTNewSettings::installNewSettingsHooks() {
+    installGroup(isOldHostVersion() ? whatsOld_ : whatsNew_);
+    loadSwitch();
+    registerPreferencesChanged(PreferenceDomain(kNewSettingsDomain),
+                               &BRTNewSettings::PreferencesChangedCallback);
+}
+
+void BRTNewSettings::installGroup(Group& group) {
+    const Group* g = &group;
+    HookGroup hooks(group.name);
+    hooks.replace(group.settingsScreen,
+                  "viewDidAppear:", objc::imp_make([this, g](id self, SEL cmd, BOOL animated) {
+                      settingsScreenDidAppear(self, cmd, animated, *g);
+                  }),
+                  &group.viewDidAppearSlot);
+    // The profile screen tells its delegate when it is done; the settings screen gets an empty
+    // answer where it has none of its own.
+    hooks.add(group.settingsScreen, "profileViewControllerDidFinish:", objc::imp_make([](id, SEL, id) {}),
+              "v@:@");
+    IMP* setEditingSlot = &group.setEditingSlot;
+    hooks.replace(kListsScreen, "setEditing:animated:",
+                  objc::imp_make([this, setEditingSlot](id self, SEL cmd, BOOL editing, BOOL animated) {
+                      listsScreenSetEditing(self, cmd, editing, animated, *setEditingSlot);
+                  }),
+                  setEditingSlot);
+    hooks.add(kListsScreen, "deleteAllPressed",
+              objc::imp_make([this](id self, SEL) { deleteAllPressed(self); }), "v@:");
+    hooks.install();
+}
+
+void BRTNewSettings::loadSwitch() {
+    PreferenceDomain domain(kNewSettingsDomain);
+    PreferenceReading reading = domain.read();
+    if (reading.readable()) {
+        newSettings = reading.boolean(kSwitchKey);
+        return;
+    }
+    // No readable file: it is written anew with the switch off, which holds for this run
+    // whether or not the write succeeds.
+    domain.write(ns::dict({{kSwitchKey, ns::num(false)}}));
+    newSettings = false;
+}
+
+void BRTNewSettings::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStringRef, const void*,
+                                                CFDictionaryRef) {
+    killHost();
+    if (BRTNewSettings* lib = currentLibrary<BRTNewSettings>())
+        lib->newSettings = PreferenceDomain(kNewSettingsDomain).read().boolean(kSwitchKey);
+}
+
+} // namespace brimolt::settingspanel
+
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new brimolt::settingspanel::BRTNewSettings;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// BRTNewSettings: once the messenger has finished launching, installs the hook group of the
+// running messenger version. While the switch `enSettings` is on, the settings screen gets a
+// panel of shortcut buttons over its content each time it appears, and the broadcast lists
+// screen shows a "DeleteAll" item while it is editing.
+#include "corefoundation/CFNotificationCenter.h"
+#include "device/library.h"
+#include "runtime/runtime.h"
+
+#include <vector>
+
+namespace brimolt::settingspanel {
+
+inline constexpr const char* kNewSettingsDomain = "com.dorvanel.brtnewsettings";
+inline constexpr const char* kSwitchKey = "enSettings";
+inline constexpr const char* kListsScreen = "WAListsViewController";
+
+class BRTNewSettings : public sim::LoadedLibrary {
+  public:
+    BRTNewSettings();
+
+    // The library's initializer: asks to be told when the application has finished launching.
+    void initNewSettingsTweak();
+    // Runs once, on the main thread, when the application has finished launching.
+    void installNewSettingsHooks();
+    static void PreferencesChangedCallback(CFNotificationCenterRef center, void* observer, CFStringRef name,
+                                           const void* object, CFDictionaryRef userInfo);
+
+    // enSettings as last read; off until the set-up has run.
+    bool newSettings = false;
+
+    // The lists screen's items: the latest "DeleteAll" item, and the right item the screen had
+    // when editing last began with the switch on.
+    objc::Ref<> deleteAllButton;
+    objc::Ref<> savedBarButtonItem;
+
+    // The panel built at the latest appearance of the settings screen, and its buttons.
+    objc::Ref<> settingsPanelView;
+    objc::Ref<> connectionStatusButton;
+    std::vector<objc::Ref<>> panelButtons; // in creation order, "About" first
+
+  private:
+    // One hook group: its name, the settings screen's class and its own slots.
+    struct Group {
+        const char* name;
+        const char* settingsScreen;
+        bool old;
+        objc::IMP viewDidAppearSlot = nullptr;
+        objc::IMP setEditingSlot = nullptr;
+    };
+
+    void installGroup(Group& group);
+    void loadSwitch();
+
+    // Entry 1: the settings screen came into view.
+    void settingsScreenDidAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated, const Group& group);
+    void buildPanel(objc::id screen, bool old);
+    // `statusLabel`: the later versions' label, read once; 2.11.8 asks the screen at each use.
+    objc::Ref<> makeConnectionStatusButton(objc::id screen, objc::id statusLabel, bool old);
+
+    // Entries 3 and 4: the lists screen.
+    void listsScreenSetEditing(objc::id screen, objc::SEL cmd, objc::BOOL editing, objc::BOOL animated,
+                               objc::IMP replaced);
+    void deleteAllPressed(objc::id screen);
+
+    Group whatsOld_{"WHATSOLD", "SettingsViewController", true};
+    Group whatsNew_{"WHATSNEW", "WASettingsViewController", false};
+    objc::Ref<> launchObserver_;
+};
+
+} // namespace brimolt::settingspanel
