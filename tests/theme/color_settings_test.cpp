@@ -1,0 +1,172 @@
+// BrimoltColor's set-up and settings on a simulated device: which copy gets the theme group,
+// the colour file written with its defaults when it cannot be read, the theme font's size,
+// and the change notification.
+#include "theme_device.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brimolt::theme::testing {
+namespace {
+
+// The four defaults, in the order they are written, and nothing else.
+void expectDefaults(const plist::Dictionary& file) {
+    ASSERT_EQ(file.size(), 4u);
+    for (const char* key : {"enableColors", "enableCHBGColors", "Pass-Key"}) {
+        SCOPED_TRACE(key);
+        const plist::Value* value = file.find(key);
+        ASSERT_TRUE(value && value->boolean());
+        EXPECT_FALSE(*value->boolean());
+    }
+    const plist::Value* font = file.find("fontPrefs");
+    ASSERT_TRUE(font && font->integer());
+    EXPECT_EQ(font->integer()->signedValue(), 4);
+}
+
+TEST(ThemeSetUp, AColourFileThatDoesNotReadIsWrittenAnewWithTheDefaults) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"no file", std::nullopt},
+        {"a damaged file", "<?xml version=\"1.0\"?><plist><dict><key>enableColors</key><true/>"},
+        {"an array at the root", "<plist version=\"1.0\"><array><string>#FF0000</string></array></plist>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThemeDevice d;
+        d.installLibrary();
+        d.serveCopies({"WHATSAPP"});
+        if (c.file)
+            d.writeFile(kColorFile, *c.file);
+        d.installMessenger(kCopy0);
+        sim::Process& p = d.launch(kCopy0);
+        ASSERT_TRUE(p.isRunning()) << p.crashReason();
+        expectDefaults(d.colorFile());
+        // The values written are the settings of this run: fontPrefs 4, no password asked.
+        EXPECT_EQ(d.fontSize(p), 16);
+        EXPECT_FALSE(d.driver(p).alert());
+        EXPECT_EQ(d.logLines(p, "WhatsApp interface loaded"), 1u);
+    }
+}
+
+TEST(ThemeSetUp, TheThemeFontFollowsFontPrefsWithinTheTableOnly) {
+    struct Case {
+        const char* what;
+        std::optional<plist::Value> fontPrefs;
+        objc::NSInteger size;
+    } cases[] = {
+        {"0", plist::Value(0), 11},
+        {"1", plist::Value(1), 12},
+        {"2", plist::Value(2), 13},
+        {"3", plist::Value(3), 15},
+        {"4", plist::Value(4), 16},
+        {"5", plist::Value(5), 19},
+        {"6", plist::Value(6), 21},
+        {"7", plist::Value(7), 23},
+        {"8", plist::Value(8), 25},
+        {"9", plist::Value(9), kMessengerFontSize},
+        {"-1", plist::Value(-1), kMessengerFontSize},
+        {"missing (a file the Settings app made first)", std::nullopt, 11},
+        {"a real, truncated toward zero", plist::Value(2.9), 13},
+        {"a negative real, truncated toward zero", plist::Value(-0.5), 11},
+        {"a string's leading integer", plist::Value(" 7 points"), 23},
+        {"a string without an integer", plist::Value("large"), 11},
+        {"a date", plist::Value(plist::Date{}), 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThemeDevice d;
+        d.installLibrary();
+        d.serveCopies({"WHATSAPP"});
+        ColorFile file{{"enableColors", plist::Value(false)}};
+        if (c.fontPrefs)
+            file.emplace("fontPrefs", *c.fontPrefs);
+        d.writeColorFile(file);
+        d.installMessenger(kCopy0);
+        sim::Process& p = d.launch(kCopy0);
+        EXPECT_EQ(d.fontSize(p), c.size);
+        EXPECT_TRUE(d.driver(p).exists(uikit::automation::ViewQuery::withText("Alice")));
+    }
+}
+
+TEST(ThemeSetUp, OnlyTheCopyWhoseSwitchIsOnAndWhoseIdentifierMatchesGetsTheGroup) {
+    struct Case {
+        const char* running;
+        std::vector<std::string> switches;
+        const char* group;
+    } cases[] = {
+        {"net.whatsapp.WhatsApp3", {"WHATSAPP", "WHATSAPP3"}, "WHATSOLD3"},
+        {kCopy0, {"WHATSAPP", "WHATSAPP3"}, "WHATSOLD"},
+        {kCopy0, {"WHATSAPP1"}, ""},
+        {"net.whatsapp.WhatsApp5", {"WHATSAPP5"}, "WHATSOLD5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.running);
+        ThemeDevice d;
+        d.installLibrary();
+        d.serveCopies(c.switches);
+        d.writeColorFile({{"fontPrefs", plist::Value(8)}, {"Pass-Key", plist::Value(true)}});
+        d.installMessenger(c.running);
+        sim::Process& p = d.launch(c.running);
+        EXPECT_EQ(d.installedGroup(p), c.group);
+        const bool served = *c.group != '\0';
+        EXPECT_EQ(d.fontSize(p), served ? 25 : kMessengerFontSize);
+        // Pass-Key is on: only a served copy asks for the password.
+        EXPECT_EQ(d.driver(p).alert().has_value(), served);
+    }
+}
+
+TEST(ThemeSetUp, AProcessServingNoCopyStillReadsTheFileAndEndsTheMessengerOnAChange) {
+    ThemeDevice d;
+    d.installLibrary({"com.example.notes"});
+    d.serveCopies({"WHATSAPP"});
+    d.installMessenger(kCopy0);
+    // The messenger's module under another identifier and executable name: not a copy.
+    d.installMessenger("com.example.notes", {}, "Notes");
+    sim::Process& notes = d.launch("com.example.notes");
+    EXPECT_EQ(d.installedGroup(notes), "");
+    EXPECT_EQ(d.fontSize(notes), kMessengerFontSize);
+    expectDefaults(d.colorFile());
+
+    sim::Process& messenger = d.launch(kCopy0);
+    ASSERT_TRUE(messenger.isRunning());
+    d.postColorChange();
+    EXPECT_FALSE(messenger.isRunning());
+    EXPECT_TRUE(notes.isRunning());
+}
+
+TEST(ThemeChange, ASurvivingProcessReadsTheSettingsAgainWithoutWritingAnything) {
+    ThemeDevice d;
+    d.installLibrary();
+    d.serveCopies({"WHATSAPP4"});
+    d.writeColorFile({{"fontPrefs", plist::Value(1)}});
+    // A served copy whose executable is not named "WhatsApp": killall leaves it running.
+    d.installMessenger("net.whatsapp.WhatsApp4", {}, "Messenger");
+    d.installMessenger(kCopy0);
+    sim::Process& survivor = d.launch("net.whatsapp.WhatsApp4");
+    sim::Process& messenger = d.launch(kCopy0);
+    EXPECT_EQ(d.fontSize(survivor), 12);
+
+    d.writeColorFile({{"fontPrefs", plist::Value(6)}});
+    d.postColorChange();
+    EXPECT_FALSE(messenger.isRunning());
+    ASSERT_TRUE(survivor.isRunning());
+    EXPECT_EQ(d.fontSize(survivor), 21);
+
+    // Unreadable now: every key reads as missing (fontPrefs 0), and the file stays as it is.
+    d.writeFile(kColorFile, "not a property list");
+    d.postColorChange();
+    ASSERT_TRUE(survivor.isRunning());
+    EXPECT_EQ(d.fontSize(survivor), 11);
+    EXPECT_EQ(d.readFile(kColorFile), "not a property list");
+
+    // Another domain's change does not reach the theme.
+    d.writeColorFile({{"fontPrefs", plist::Value(3)}});
+    d.device().darwin().post("com.dorvanel.hushmark.preferences-changed");
+    d.device().runUntilIdle();
+    EXPECT_EQ(d.fontSize(survivor), 11);
+}
+
+} // namespace
+} // namespace brimolt::theme::testing

@@ -1,0 +1,71 @@
+// The launch password's stored form: the salted hash the Settings pane writes, and a password
+// stored as typed by earlier versions of the pane.
+#include "theme/stored_password.h"
+
+#include <gtest/gtest.h>
+
+namespace brimolt::theme {
+namespace {
+
+std::string salted(std::string_view password) {
+    std::optional<std::string> stored = saltedPassword(password);
+    if (!stored)
+        ADD_FAILURE() << "no salted form of \"" << password << "\"";
+    return stored.value_or("");
+}
+
+TEST(StoredPassword, TheSaltedFormAcceptsExactlyItsPassword) {
+    const std::string stored = salted("Tr0ub4dor&3");
+    EXPECT_TRUE(isSaltedPassword(stored));
+    EXPECT_EQ(stored.find("Tr0ub4dor&3"), std::string::npos) << "the password shows in its stored form";
+    EXPECT_TRUE(storedPasswordMatches(stored, "Tr0ub4dor&3"));
+    for (const char* other : {"tr0ub4dor&3", "Tr0ub4dor&", "Tr0ub4dor&33", "", stored.c_str()}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(storedPasswordMatches(stored, other));
+    }
+}
+
+TEST(StoredPassword, EachSaltingOfOnePasswordDiffersAndEachAcceptsIt) {
+    const std::string first = salted("1234");
+    const std::string second = salted("1234");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(storedPasswordMatches(first, "1234"));
+    EXPECT_TRUE(storedPasswordMatches(second, "1234"));
+}
+
+TEST(StoredPassword, AnEmptyPasswordMatchesOnlyAnEmptyOneInEitherForm) {
+    const std::string emptySalted = salted("");
+    EXPECT_TRUE(storedPasswordMatches(emptySalted, ""));
+    EXPECT_FALSE(storedPasswordMatches(emptySalted, " "));
+    EXPECT_TRUE(storedPasswordMatches("", ""));
+    EXPECT_FALSE(storedPasswordMatches("", "a"));
+    EXPECT_FALSE(storedPasswordMatches("a", ""));
+}
+
+TEST(StoredPassword, AnythingButAWellFormedSaltedStringIsAPasswordAsTyped) {
+    const std::string wellFormed = salted("pass");
+    struct Case {
+        std::string stored;
+        std::string accepted; // the one text it accepts
+    } cases[] = {
+        {"Secret", "Secret"},
+        {"1234", "1234"},
+        {"pässwörd", "pässwörd"},
+        {"$argon2id$", "$argon2id$"},
+        {"$argon2id$v=19$m=65536,t=2,p=1$garbage", "$argon2id$v=19$m=65536,t=2,p=1$garbage"},
+        {wellFormed.substr(0, wellFormed.size() - 4), wellFormed.substr(0, wellFormed.size() - 4)},
+        {wellFormed + std::string(1, '\0') + "x", wellFormed + std::string(1, '\0') + "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_FALSE(isSaltedPassword(c.stored));
+        EXPECT_TRUE(storedPasswordMatches(c.stored, c.accepted));
+        EXPECT_FALSE(storedPasswordMatches(c.stored, "pass"));
+    }
+    // Letter case counts for a password as typed too.
+    EXPECT_FALSE(storedPasswordMatches("Secret", "secret"));
+    EXPECT_FALSE(storedPasswordMatches("Secret", "Secret "));
+}
+
+} // namespace
+} // namespace brimolt::theme

@@ -1,0 +1,106 @@
+#include "theme/launch_password.h"
+
+#include "common/kill_host.h"
+#include "dispatch/dispatch.h"
+#include "foundation/ns.h"
+#include "theme/stored_password.h"
+
+namespace brimolt::theme {
+
+using objc::id;
+using objc::IMP;
+using objc::NSInteger;
+using objc::Ref;
+using objc::SEL;
+using objc::send;
+
+namespace {
+
+constexpr NSInteger kCancelButton = 0;
+constexpr NSInteger kLaunchButton = 1;
+
+// The password field's keyboard and entry: a clear button while editing, numbers and
+// punctuation, the alert keyboard, no autocorrection, hidden characters.
+constexpr NSInteger UITextFieldViewModeWhileEditing = 1;
+constexpr NSInteger UIKeyboardTypeNumbersAndPunctuation = 2;
+constexpr NSInteger UIKeyboardAppearanceAlert = 1;
+constexpr NSInteger UITextAutocorrectionTypeNo = 1;
+
+constexpr double kKillDelaySeconds = 0.5;
+
+Ref<> makeAlert(const char* title, const char* message, id delegate, const char* cancel, const char* other) {
+    Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    return send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
+                       ns::str(title), ns::str(message), delegate, ns::str(cancel),
+                       other ? ns::str(other) : Ref<>());
+}
+
+} // namespace
+
+void LaunchPassword::loadApplicationUI(id delegate, SEL cmd, IMP replaced) {
+    if (launchAuthorized_) {
+        objc::imp_call<void>(replaced, delegate, cmd);
+        launchAuthorized_ = false;
+        return;
+    }
+    if (!settings_.passKey) {
+        objc::imp_call<void>(replaced, delegate, cmd);
+        return;
+    }
+    showPasswordAlert(delegate);
+}
+
+void LaunchPassword::setupRootViewController(id delegate, SEL cmd, IMP replaced) {
+    if (launchAuthorized_)
+        return;
+    objc::imp_call<void>(replaced, delegate, cmd);
+}
+
+void LaunchPassword::showPasswordAlert(id delegate) {
+    passwordAlert_ = makeAlert("Authentication Required", "A password is required to launch WhatsApp",
+                               delegate, "Cancel", "Launch");
+    send<Ref<>>(passwordAlert_, OBJC_SEL("addTextFieldWithValue:label:"), ns::str(""), ns::str("Password"));
+    passwordField_ = send<Ref<>>(passwordAlert_, OBJC_SEL("textFieldAtIndex:"), NSInteger{0});
+    send<void>(passwordField_, OBJC_SEL("setClearButtonMode:"), UITextFieldViewModeWhileEditing);
+    send<void>(passwordField_, OBJC_SEL("setKeyboardType:"), UIKeyboardTypeNumbersAndPunctuation);
+    send<void>(passwordField_, OBJC_SEL("setKeyboardAppearance:"), UIKeyboardAppearanceAlert);
+    send<void>(passwordField_, OBJC_SEL("setAutocorrectionType:"), UITextAutocorrectionTypeNo);
+    send<void>(passwordField_, OBJC_SEL("setSecureTextEntry:"), true);
+    send<void>(passwordField_, OBJC_SEL("setDelegate:"), delegate);
+    send<void>(passwordAlert_, OBJC_SEL("show"));
+}
+
+bool LaunchPassword::typedPasswordIsRight() const {
+    if (!settings_.password)
+        return false;
+    Ref<> typed = send<Ref<>>(passwordField_, OBJC_SEL("text"));
+    return storedPasswordMatches(ns::toStd(settings_.password), ns::toStd(typed));
+}
+
+void LaunchPassword::alertViewDidDismiss(id delegate, id alert, NSInteger buttonIndex) {
+    if (!alert || alert != passwordAlert_.get())
+        return;
+    if (buttonIndex == kCancelButton) {
+        killHostAfterDelay();
+        return;
+    }
+    if (buttonIndex != kLaunchButton)
+        return;
+    if (typedPasswordIsRight()) {
+        launchAuthorized_ = true;
+        send<void>(delegate, OBJC_SEL("loadApplicationUI"));
+        return;
+    }
+    Ref<> failed = makeAlert("Authentication Failed", "Incorrect Password.", delegate, "OK", nullptr);
+    send<void>(failed, OBJC_SEL("show"));
+    killHostAfterDelay();
+}
+
+void killHostAfterDelay() {
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [] {
+        send<void>(objc::objc_getClass("NSThread"), OBJC_SEL("sleepForTimeInterval:"), kKillDelaySeconds);
+        dispatch_async(dispatch_get_main_queue(), [] { killHost(); });
+    });
+}
+
+} // namespace brimolt::theme
