@@ -1,0 +1,73 @@
+// Setting the PIN at launch, on the devices and processors served.
+#include "chatlock_device.h"
+
+#include "chatlock/pin_hash.h"
+
+#include <gmock/gmock.h>
+
+namespace brimolt::chatlock::testing {
+namespace {
+
+using uikit::automation::Driver;
+using uikit::automation::ViewQuery;
+
+class LaunchTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LaunchTest, TheFirstLaunchSetsTheSaltedPinOnceAndTheLockUsesIt) {
+    ChatLockDevice dev(GetParam());
+    dev.installMessenger();
+    dev.launch();
+    Driver screen = dev.driver();
+    EXPECT_EQ(dev.logLines("WhatsApp interface loaded"), 1u) << "the messenger's own launch ran";
+    ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "set your password");
+    ChatLockDevice::typePin(screen, "2468");
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
+    EXPECT_FALSE(screen.alert().has_value()) << "setting the PIN confirms nothing";
+    std::optional<std::string> stored = dev.storedPin();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->find("2468"), std::string::npos);
+    EXPECT_TRUE(pinMatchesStored(*stored, "2468"));
+
+    // The PIN set unlocks a chat; the next launch asks no more.
+    ChatLockDevice::lockFromRow(screen, "Carol");
+    ChatLockDevice::tapPadlock(screen, "Carol", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "2468");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Carol Chat unlocked");
+    dev.quit();
+    dev.launch();
+    Driver again = dev.driver();
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(again).has_value());
+    EXPECT_EQ(dev.storedPin(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LaunchTest,
+                         ::testing::Values("iphone4s-ios6", "iphone5-ios7", "iphone5s-ios7"));
+
+TEST(LaunchWithoutPin, CancellingStoresNothingAndTheNextLaunchAsksAgain) {
+    ChatLockDevice dev;
+    dev.installMessenger();
+    dev.launch();
+    Driver screen = dev.driver();
+    ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "set your password");
+    screen.tap(ViewQuery::withText("cancel_button_title"));
+    EXPECT_FALSE(dev.exists(dev.pinFile()));
+    dev.quit();
+    dev.launch();
+    Driver again = dev.driver();
+    EXPECT_EQ(ChatLockDevice::pinPrompt(again), "set your password");
+}
+
+TEST(LaunchWithoutPin, APinFileThatIsNoDictionaryCountsAsNone) {
+    ChatLockDevice dev;
+    dev.installMessenger();
+    dev.writeFile(dev.pinFile(), "<plist><string>1234</string></plist>");
+    dev.launch();
+    Driver screen = dev.driver();
+    ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "set your password");
+    ChatLockDevice::typePin(screen, "1357");
+    ASSERT_TRUE(dev.storedPin().has_value());
+    EXPECT_TRUE(pinMatchesStored(*dev.storedPin(), "1357"));
+}
+
+} // namespace
+} // namespace brimolt::chatlock::testing
