@@ -186,6 +186,8 @@ TEST(SettingsChangeNotification, EndsTheMessengerButNotForAnotherDomain) {
     d.installMessenger("net.whatsapp.WhatsApp5", kOldVersion);
     sim::Process& copy0 = d.launch(kCopy0);
     sim::Process& copy5 = d.launch("net.whatsapp.WhatsApp5");
+    // The package's filter loads the library into every copy.
+    EXPECT_EQ(d.device().darwin().observerCount(copy5, kSettingsChanged), 1u);
 
     for (const char* other :
          {"com.dorvanel.hushmark.preferences-changed", "com.dorvanel.BrimoltPrefs.preferences-changed",
