@@ -3,7 +3,7 @@
 # every .cpp in it is part of the platform library. The pure cores above are static
 # libraries linked in.
 set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate foundation corefoundation dispatch device uikit
-    mediaplayer messageui preferences mobilecoreservices)
+    mediaplayer messageui preferences mobilecoreservices avfoundation)
 set(platform_objects "")
 foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})
   file(GLOB fw_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${fw}/*.cpp)

@@ -115,8 +115,10 @@ void choose(UIActivityViewControllerObject* sheet, const Ref<>& activity) {
     if (sheet->chosen || sheet->finished)
         return;
     sheet->chosen = activity;
-    if (auto* a = objc::native_cast<UIActivityObject>(activity.get()))
+    if (auto* a = objc::native_cast<UIActivityObject>(activity.get())) {
         a->sheet = sheet;
+        a->runningSheet = Ref<>(sheet);
+    }
     Ref<> items = ns::makeArray(sheet->activityItems);
     objc::send<void>(activity, OBJC_SEL("prepareWithActivityItems:"), items.get());
     Ref<> controller = objc::send<Ref<>>(activity, OBJC_SEL("activityViewController"));
@@ -193,6 +195,7 @@ void installActivityClasses(Runtime& rt) {
     a.method("activityDidFinish:", [](UIActivityObject* self, SEL, BOOL completed) {
         Ref<> sheet = self->sheet.lock();
         self->sheet = nullptr;
+        self->runningSheet = nullptr;
         if (auto* s = asActivitySheet(sheet.get()))
             finishSheet(s, ns::str(activityTypeOf(self)), completed);
     });

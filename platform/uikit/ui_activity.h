@@ -36,7 +36,8 @@ inline constexpr const char* UIActivityTypePostToTencentWeibo = "com.apple.UIKit
 inline constexpr const char* UIActivityTypeAirDrop = "com.apple.UIKit.activity.AirDrop";
 
 struct UIActivityObject : objc::Object {
-    objc::Weak<> sheet; // the sheet in which it was chosen, while it runs
+    objc::Weak<> sheet;       // the sheet in which it was chosen, while it runs
+    objc::Ref<> runningSheet; // keeps that sheet (and so the activity) alive until it finishes
 };
 
 struct UIActivityViewControllerObject : UIViewControllerObject {

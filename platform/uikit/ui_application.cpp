@@ -42,7 +42,13 @@ std::optional<std::string> appForURL(id url) {
     return device->appForURLScheme(scheme);
 }
 
-// The launched (or running) app gets the URL on its main queue, from its delegate.
+void setStatusBarHidden(bool hidden) {
+    if (UIKitState* state = processState())
+        state->statusBarHidden = hidden;
+}
+
+} // namespace
+
 void handOverURL(sim::Process* target, const std::string& urlText, const std::string& source) {
     target->enqueueMain([urlText, source] {
         UIKitState* state = processState();
@@ -61,13 +67,6 @@ void handOverURL(sim::Process* target, const std::string& urlText, const std::st
             objc::send<bool>(delegate, older, state->application.get(), url.get());
     });
 }
-
-void setStatusBarHidden(bool hidden) {
-    if (UIKitState* state = processState())
-        state->statusBarHidden = hidden;
-}
-
-} // namespace
 
 int UIApplicationMain(int, char**, id principalClassName, id delegateClassName) {
     UIKitState* state = processState();

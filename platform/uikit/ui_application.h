@@ -7,6 +7,12 @@
 // finished, as on the device.
 #include "runtime/runtime.h"
 
+#include <string>
+
+namespace sim {
+class Process;
+}
+
 namespace uikit {
 
 struct UIApplicationObject : objc::Object {
@@ -27,6 +33,11 @@ inline constexpr const char* UIApplicationWillResignActiveNotification =
     "UIApplicationWillResignActiveNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification =
     "UIApplicationWillTerminateNotification";
+
+// Hands a URL to a launched (or running) app: on its main queue, its delegate gets
+// application:openURL:sourceApplication:annotation: (or application:handleOpenURL:) with the
+// URL and the sending app's bundle identifier.
+void handOverURL(sim::Process* target, const std::string& urlText, const std::string& sourceApplication);
 
 void installApplicationClass(objc::Runtime& rt);
 

@@ -4,6 +4,7 @@
 #include "runtime/class_builder.h"
 #include "uikit/ca_layer.h"
 #include "uikit/foundation_fallbacks.h"
+#include "uikit/ui_action_sheet.h"
 #include "uikit/ui_activity.h"
 #include "uikit/ui_alert_view.h"
 #include "uikit/ui_application.h"
@@ -11,6 +12,7 @@
 #include "uikit/ui_button.h"
 #include "uikit/ui_color.h"
 #include "uikit/ui_control.h"
+#include "uikit/ui_document_interaction_controller.h"
 #include "uikit/ui_font.h"
 #include "uikit/ui_gesture_recognizer.h"
 #include "uikit/ui_image.h"
@@ -62,6 +64,7 @@ void installUIKit(objc::Runtime& rt) {
     installTableViewClasses(rt);
     installNavigationBarClass(rt);
     installAlertViewClass(rt);
+    installActionSheetClass(rt);
 
     installApplicationClass(rt);
     installViewControllerClass(rt);
@@ -69,6 +72,7 @@ void installUIKit(objc::Runtime& rt) {
     installTabBarClasses(rt);
     installTableViewControllerClass(rt);
     installActivityClasses(rt);
+    installDocumentInteractionControllerClass(rt);
 }
 
 } // namespace

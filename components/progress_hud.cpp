@@ -1,0 +1,155 @@
+#include "components/progress_hud.h"
+
+#include "device/process.h"
+#include "foundation/ns.h"
+#include "runtime/class_builder.h"
+#include "uikit/geometry.h"
+
+namespace brimolt::components {
+
+using objc::BOOL;
+using objc::CGRect;
+using objc::id;
+using objc::NSInteger;
+using objc::Ref;
+using objc::SEL;
+
+namespace {
+
+constexpr const char* kClassName = "ProgressHUD";
+constexpr double kWidth = 200;
+constexpr double kHeight = 120;
+
+// The indicator of the process.
+struct HUDState {
+    Ref<> view;       // the panel, while shown
+    Ref<> titleLabel; // its labels
+    Ref<> statusLabel;
+    Ref<> markLabel;
+    NSInteger style = ProgressHUDPresentationFade;
+    std::string title, status, mark;
+    unsigned generation = 0; // a newer show or dismissal makes a waiting removal stale
+};
+
+HUDState* hudState() {
+    sim::Process* p = sim::currentProcess();
+    return p ? &p->state<HUDState>() : nullptr;
+}
+
+Ref<> makeLabel(id parent, CGRect frame) {
+    Ref<> label = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UILabel"), OBJC_SEL("alloc")),
+                                    OBJC_SEL("initWithFrame:"), frame);
+    objc::send<void>(label, OBJC_SEL("setTextAlignment:"), NSInteger{1}); // centred
+    objc::send<void>(parent, OBJC_SEL("addSubview:"), label.get());
+    return label;
+}
+
+Ref<> keyWindow() {
+    Ref<> app = objc::send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+    return objc::send<Ref<>>(app, OBJC_SEL("keyWindow"));
+}
+
+void setText(const Ref<>& label, const std::string& text) {
+    objc::send<void>(label, OBJC_SEL("setText:"), ns::str(text).get());
+}
+
+void remove(HUDState& hud) {
+    if (hud.view)
+        objc::send<void>(hud.view, OBJC_SEL("removeFromSuperview"));
+    hud.view = nullptr;
+    hud.title.clear();
+    hud.status.clear();
+    hud.mark.clear();
+}
+
+void show(id cls, const std::string& title, const std::string& status) {
+    HUDState* hud = hudState();
+    Ref<> window = keyWindow();
+    if (!hud || !window)
+        return;
+    ++hud->generation;
+    if (!hud->view) {
+        CGRect bounds = objc::send<CGRect>(window, OBJC_SEL("bounds"));
+        CGRect frame{{(bounds.size.width - kWidth) / 2, (bounds.size.height - kHeight) / 2},
+                     {kWidth, kHeight}};
+        hud->view =
+            objc::send<Ref<>>(objc::send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("initWithFrame:"), frame);
+        Ref<> colour =
+            objc::send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithWhite:alpha:"), 0.0, 0.8);
+        objc::send<void>(hud->view, OBJC_SEL("setBackgroundColor:"), colour.get());
+        hud->markLabel = makeLabel(hud->view, CGRect{{0, 8}, {kWidth, 40}});
+        hud->titleLabel = makeLabel(hud->view, CGRect{{0, 48}, {kWidth, 32}});
+        hud->statusLabel = makeLabel(hud->view, CGRect{{0, 80}, {kWidth, 32}});
+        objc::send<void>(window, OBJC_SEL("addSubview:"), hud->view.get());
+    } else {
+        objc::send<void>(window, OBJC_SEL("bringSubviewToFront:"), hud->view.get());
+    }
+    hud->title = title;
+    hud->status = status;
+    hud->mark.clear();
+    setText(hud->titleLabel, title);
+    setText(hud->statusLabel, status);
+    setText(hud->markLabel, "");
+}
+
+// Shows the mark and the status, then takes the indicator away after the standard delay.
+void finish(const std::string& mark, const std::string& status) {
+    HUDState* hud = hudState();
+    sim::Process* process = sim::currentProcess();
+    if (!hud || !hud->view || !process)
+        return;
+    hud->mark = mark;
+    hud->status = status;
+    setText(hud->markLabel, mark);
+    setText(hud->statusLabel, status);
+    unsigned generation = ++hud->generation;
+    process->enqueueMain(
+        [generation] {
+            HUDState* current = hudState();
+            if (current && current->generation == generation)
+                remove(*current);
+        },
+        kProgressHUDDismissDelay);
+}
+
+Ref<> text(const std::string HUDState::*member) {
+    HUDState* hud = hudState();
+    return ns::str(hud ? hud->*member : std::string());
+}
+
+} // namespace
+
+void defineProgressHUD() {
+    objc::Runtime& rt = objc::Runtime::require();
+    if (rt.getClass(kClassName))
+        return;
+    objc::ClassBuilder b(rt, kClassName, "UIView");
+    b.classMethod("setPresentationStyle:", [](id, SEL, NSInteger style) {
+        if (HUDState* hud = hudState())
+            hud->style = style;
+    });
+    b.classMethod("presentationStyle", [](id, SEL) -> NSInteger {
+        HUDState* hud = hudState();
+        return hud ? hud->style : ProgressHUDPresentationFade;
+    });
+    b.classMethod("showWithTitle:status:",
+                  [](id cls, SEL, id title, id status) { show(cls, ns::toStd(title), ns::toStd(status)); });
+    b.classMethod("dismissWithSuccess:", [](id, SEL, id status) { finish("\u2713", ns::toStd(status)); });
+    b.classMethod("dismissWithError:", [](id, SEL, id status) { finish("\u2717", ns::toStd(status)); });
+    b.classMethod("dismiss", [](id, SEL) {
+        if (HUDState* hud = hudState()) {
+            ++hud->generation;
+            remove(*hud);
+        }
+    });
+    b.classMethod("isVisible", [](id, SEL) -> BOOL {
+        HUDState* hud = hudState();
+        return hud && hud->view;
+    });
+    b.classMethod("title", [](id, SEL) { return text(&HUDState::title); });
+    b.classMethod("status", [](id, SEL) { return text(&HUDState::status); });
+    b.classMethod("mark", [](id, SEL) { return text(&HUDState::mark); });
+    b.build();
+}
+
+} // namespace brimolt::components

@@ -1,0 +1,160 @@
+#include "music_device.h"
+
+#include "install.h"
+#include "springboard_module.h"
+
+#include "device/app_registry.h"
+#include "image/ImageData.h"
+#include "messageui/outgoing_messages.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace brimolt::musicapp::testing {
+
+namespace {
+
+std::filesystem::path freshRoot() {
+    static std::atomic<int> counter{0};
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "device";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("brimolt-music-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+    std::filesystem::remove_all(root);
+    return root;
+}
+
+std::filesystem::path builtModule(std::string_view file) {
+    const char* dir = std::getenv("BRIMOLT_MODULE_DIR");
+    if (!dir || !*dir)
+        throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
+    return std::filesystem::path(dir) / std::string(file);
+}
+
+std::string smallPng() {
+    brimolt::image::RgbaPixels pixels(8, 8);
+    auto image = brimolt::image::ImageData::fromPixels(std::move(pixels));
+    std::vector<std::uint8_t> png = image->pngRepresentation();
+    return std::string(png.begin(), png.end());
+}
+
+} // namespace
+
+void runIn(sim::Process& p, const std::function<void()>& work) {
+    ASSERT_TRUE(p.run(work)) << p.name() << " ended: " << p.crashReason();
+}
+
+MusicDevice::MusicDevice(std::string_view profileKey) : root_(freshRoot()) {
+    const sim::DeviceProfile* profile = sim::findProfile(profileKey);
+    if (!profile)
+        throw std::invalid_argument("unknown profile " + std::string(profileKey));
+    device_ = std::make_unique<sim::Device>(*profile, root_, springboard::builtSpringBoardModule());
+
+    sim::AppManifest manifest;
+    manifest.bundleIdentifier = kAppBundle;
+    manifest.version = "1.0";
+    manifest.executableName = "BRTMusicApp";
+    manifest.displayName = "BRTMusic";
+    manifest.systemApp = true;
+    device_->installApp(builtModule("BRTMusicApp"), manifest);
+    std::filesystem::create_directories(device_->hostPath(kMusicFolder));
+    for (const char* image :
+         {"ZEPOpenInActivity@2x.png", "ZEPOpenInActivity7@2x.png", "mailActivity.png", "textActivity.png"})
+        device_->writeFile(std::string("/Library/Application Support/Brimolt/") + image, smallPng());
+}
+
+MusicDevice::~MusicDevice() {
+    device_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void MusicDevice::installMessenger() {
+    messenger::MessengerInstall install;
+    install.bundleIdentifier = kMessenger;
+    messenger::installMessenger(*device_, install);
+}
+
+void MusicDevice::installDocumentApp(std::string_view bundleId, std::string_view name,
+                                     std::vector<std::string> types) {
+    sim::AppManifest manifest;
+    manifest.bundleIdentifier = std::string(bundleId);
+    manifest.version = "1.0";
+    manifest.executableName = std::string(name);
+    manifest.documentContentTypes = std::move(types);
+    device_->installApp({}, manifest);
+}
+
+void MusicDevice::addMailAccount() {
+    messageui::addMailAccount(*device_, "ada@example.com");
+}
+
+mediaplayer::LibrarySong MusicDevice::addSong(std::string_view title, std::string_view extension,
+                                              double seconds, bool isProtected) {
+    mediaplayer::NewSong song;
+    song.title = std::string(title);
+    song.artist = "The Testers";
+    song.fileExtension = std::string(extension);
+    song.bytes = mediaplayer::sampleSongBytes(extension, seconds);
+    song.isProtected = isProtected;
+    return mediaplayer::addSong(*device_, song);
+}
+
+std::string MusicDevice::libraryBytes(const mediaplayer::LibrarySong& song) const {
+    return device_->readFile(song.filePath);
+}
+
+sim::Process& MusicDevice::launch() {
+    sim::Process* p = device_->launch(kAppBundle);
+    if (!p)
+        throw std::runtime_error("the music app is not installed");
+    settle();
+    if (!p->isRunning())
+        ADD_FAILURE() << "the music app ended: " << p->crashReason();
+    return *p;
+}
+
+uikit::automation::Driver MusicDevice::driver() {
+    sim::Process* p = app();
+    if (!p)
+        throw std::runtime_error("the music app is not running");
+    return uikit::automation::Driver(*p);
+}
+
+void MusicDevice::pick(std::string_view title) {
+    driver().tap(title);
+    settle();
+}
+
+void MusicDevice::settle() {
+    // The export takes half a second of the device's clock; two seconds cover it and the
+    // transitions and HUD delays that follow.
+    for (int i = 0; i < 4; ++i) {
+        if (sim::Process* p = app())
+            uikit::automation::Driver(*p).settle();
+        device_->advance(0.5);
+    }
+    device_->runUntilIdle();
+}
+
+std::vector<std::string> MusicDevice::offeredTitles() {
+    std::vector<std::string> titles;
+    for (const auto& a : driver().offeredActivities())
+        titles.push_back(a.title);
+    return titles;
+}
+
+std::vector<std::string> MusicDevice::controllersOnScreen() {
+    return driver().controllersOnScreen();
+}
+
+std::string MusicDevice::songFile(std::string_view extension) const {
+    return device_->readFile(std::string(kMusicFolder) + "Song." + std::string(extension));
+}
+
+} // namespace brimolt::musicapp::testing
