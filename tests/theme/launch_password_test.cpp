@@ -29,7 +29,9 @@ std::string salted(std::string_view password) {
 
 // A device with the probe and the theme, copy 0 served, and this colour file.
 struct LaunchFixture {
-    explicit LaunchFixture(const ColorFile& file, const char* running = kCopy0) {
+    explicit LaunchFixture(const ColorFile& file, const char* running = kCopy0,
+                           std::string_view profile = "iphone5-ios7")
+        : d(profile) {
         d.installLaunchProbe();
         d.installLibrary();
         d.serveCopies({"WHATSAPP"});
@@ -109,15 +111,18 @@ TEST(LaunchPassword, TheRightPasswordLoadsTheInterfaceOnceWithoutSettingUpTheRoo
         const char* what;
         std::string stored;
         const char* typed;
+        const char* profile = "iphone5-ios7"; // 32-bit
     } cases[] = {
         {"salted", saltedSecret, "Sesame 42"},
         {"as typed by an earlier pane", "Sesame 42", "Sesame 42"},
         {"an empty password, salted", salted(""), ""},
         {"an empty password, as typed", "", ""},
+        {"salted, on a 64-bit device", saltedSecret, "Sesame 42", "iphone5s-ios7"},
+        {"as typed, on iOS 6", "Sesame 42", "Sesame 42", "iphone4s-ios6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LaunchFixture f(passwordOn(c.stored));
+        LaunchFixture f(passwordOn(c.stored), kCopy0, c.profile);
         ASSERT_TRUE(f.d.driver(*f.p).alert());
         EXPECT_EQ(f.reachedSetupRoot(), 1u);
         f.answer(c.typed, "Launch");
