@@ -106,6 +106,10 @@ TEST(CommandResolution, NamesTheProblemAndTheUsage) {
         {"expect receipts 1 seen", "\"seen\" is no kind of receipt"},
         {"install messenger a 2.11.8 b", "unexpected \"b\" after the version"},
         {"install messenger a 2.11.8 without", "\"without\" names at least one member"},
+        {"switch \"Hold back receipts\" on", ""},
+        {"expect switch Colours off", ""},
+        {"switch Colours maybe", "\"maybe\" is neither on nor off"},
+        {"expect switch Colours", "\"expect switch\" takes 2 arguments, not 1"},
     };
     for (const Case& c : cases) {
         const std::string error = resolutionError(c.line);

@@ -1,5 +1,6 @@
 #include "device_boot.h"
 
+#include "settings_install.h"
 #include "springboard_module.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ void installSystemWallpapers(sim::Device& device, const fs::path& folder) {
 std::unique_ptr<sim::Device> bootDevice(const sim::DeviceProfile& profile, const fs::path& root) {
     auto device = std::make_unique<sim::Device>(profile, root, springboard::builtSpringBoardModule());
     installSystemWallpapers(*device);
+    settings::installSettings(*device);
     device->runUntilIdle();
     return device;
 }

@@ -18,7 +18,8 @@ std::filesystem::path systemWallpapersFolder();
 void installSystemWallpapers(sim::Device& device,
                              const std::filesystem::path& folder = systemWallpapersFolder());
 
-// A device on `root` (absent or empty), booted with SpringBoard and the system wallpapers.
+// A device on `root` (absent or empty), booted with SpringBoard, the system wallpapers and the
+// Settings application.
 std::unique_ptr<sim::Device> bootDevice(const sim::DeviceProfile& profile, const std::filesystem::path& root);
 
 } // namespace brimoltsim
