@@ -44,6 +44,10 @@ TEST(StoredPassword, AnEmptyPasswordMatchesOnlyAnEmptyOneInEitherForm) {
 
 TEST(StoredPassword, AnythingButAWellFormedSaltedStringIsAPasswordAsTyped) {
     const std::string wellFormed = salted("pass");
+    // The same string without its salt field.
+    const std::size_t digestField = wellFormed.rfind('$');
+    const std::string withoutSalt =
+        wellFormed.substr(0, wellFormed.rfind('$', digestField - 1)) + wellFormed.substr(digestField);
     struct Case {
         std::string stored;
         std::string accepted; // the one text it accepts
@@ -53,7 +57,7 @@ TEST(StoredPassword, AnythingButAWellFormedSaltedStringIsAPasswordAsTyped) {
         {"pässwörd", "pässwörd"},
         {"$argon2id$", "$argon2id$"},
         {"$argon2id$v=19$m=65536,t=2,p=1$garbage", "$argon2id$v=19$m=65536,t=2,p=1$garbage"},
-        {wellFormed.substr(0, wellFormed.size() - 4), wellFormed.substr(0, wellFormed.size() - 4)},
+        {withoutSalt, withoutSalt},
         {wellFormed + std::string(1, '\0') + "x", wellFormed + std::string(1, '\0') + "x"},
     };
     for (const Case& c : cases) {
