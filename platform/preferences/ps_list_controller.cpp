@@ -106,7 +106,7 @@ Ref<> headerViewFor(id controller, NSInteger section) {
     return view;
 }
 
-Ref<> makeCell(id controller, id tableView, id specifier) {
+Ref<> makeCell(id controller, id specifier) {
     NSInteger type = send<NSInteger>(specifier, OBJC_SEL("cellType"));
     Class cls = namedClass(specifier, "cellClass");
     if (!cls)
@@ -129,7 +129,6 @@ Ref<> makeCell(id controller, id tableView, id specifier) {
     if (objc::objc_responds(cell, OBJC_SEL("setValue:")) && asSpecifier(specifier) &&
         asSpecifier(specifier)->getter)
         send<void>(cell, OBJC_SEL("setValue:"), specifierValue(specifier));
-    (void)tableView;
     return cell;
 }
 
@@ -272,8 +271,8 @@ void installListController(objc::Runtime& rt) {
             return 0;
         return static_cast<NSInteger>(sections[static_cast<std::size_t>(section)].rows.size());
     });
-    b.method("tableView:cellForRowAtIndexPath:", [](id self, SEL, id tableView, id indexPath) -> Ref<> {
-        return makeCell(self, tableView, specifierAt(self, indexPath));
+    b.method("tableView:cellForRowAtIndexPath:", [](id self, SEL, id, id indexPath) -> Ref<> {
+        return makeCell(self, specifierAt(self, indexPath));
     });
     b.method("tableView:titleForHeaderInSection:", [](id self, SEL, id, NSInteger section) -> Ref<> {
         Ref<> group = groupAt(self, section);
