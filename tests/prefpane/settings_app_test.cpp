@@ -69,7 +69,10 @@ TEST(SettingsApp, ARowWhoseBundleCannotLoadStaysOnTheList) {
 
 TEST(SettingsApp, OpensTheSuitesFirstPaneFromItsRow) {
     PaneDevice d;
-    auto driver = d.openFirstPane();
+    auto driver = d.settings();
+    // The row shows the icon the entry names from the bundle.
+    EXPECT_TRUE(driver.exists(ViewQuery::withImage("icon.png")));
+    driver.tapRow("Brimolt");
     EXPECT_EQ(driver.controllersOnScreen(),
               (std::vector<std::string>{"UINavigationController", "BrimoltPrefsListController"}));
     // The pane takes its title from the row; the list's rows are gone.
