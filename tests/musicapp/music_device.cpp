@@ -4,8 +4,10 @@
 #include "springboard_module.h"
 
 #include "device/app_registry.h"
+#include "foundation/ns.h"
 #include "image/ImageData.h"
 #include "messageui/outgoing_messages.h"
+#include "runtime/block.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -140,6 +142,32 @@ void MusicDevice::settle() {
         device_->advance(0.5);
     }
     device_->runUntilIdle();
+}
+
+objc::Ref<> MusicDevice::presentedOverPicker() {
+    objc::Ref<> sheet;
+    runIn(*app(), [&] {
+        objc::Ref<> app =
+            objc::send<objc::Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+        objc::Ref<> delegate = objc::send<objc::Ref<>>(app, OBJC_SEL("delegate"));
+        objc::Ref<> navigation = objc::send<objc::Ref<>>(delegate, OBJC_SEL("navigationController"));
+        objc::Ref<> home = objc::send<objc::Ref<>>(navigation, OBJC_SEL("topViewController"));
+        objc::Ref<> picker = objc::send<objc::Ref<>>(home, OBJC_SEL("presentedViewController"));
+        sheet = objc::send<objc::Ref<>>(picker, OBJC_SEL("presentedViewController"));
+    });
+    return sheet;
+}
+
+void MusicDevice::watchSheet() {
+    objc::Ref<> sheet = presentedOverPicker();
+    ASSERT_TRUE(sheet) << "no share sheet over the picker";
+    auto* outcomes = &sheetOutcomes;
+    runIn(*app(), [&] {
+        objc::Ref<> handler = objc::block_make([outcomes](objc::id type, bool completed) {
+            outcomes->emplace_back(ns::toStd(type), completed);
+        });
+        objc::send<void>(sheet, OBJC_SEL("setCompletionHandler:"), handler.get());
+    });
 }
 
 std::vector<std::string> MusicDevice::offeredTitles() {

@@ -51,6 +51,11 @@ class MusicDevice {
     void settle();
 
     std::vector<std::string> offeredTitles();
+    // The controller the picker presents (the share sheet), nil when none.
+    objc::Ref<> presentedOverPicker();
+    // Records how the share sheet on screen ends: (activity type, completed) into sheetOutcomes.
+    void watchSheet();
+    std::vector<std::pair<std::string, bool>> sheetOutcomes;
     std::vector<std::string> controllersOnScreen();
     // The file in the music folder, "" when missing.
     std::string songFile(std::string_view extension) const;

@@ -4,8 +4,9 @@
 // ends the app.
 #include "music_device.h"
 
-#include "foundation/ns.h"
 #include "mediaplayer/music_library.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,16 +15,18 @@ namespace brimolt::musicapp::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using uikit::automation::ViewQuery;
 
 TEST(MusicRoad, PickedSongIsExportedWithoutReencodingAndTheSheetComesUp) {
     MusicDevice d;
     d.addMailAccount();
-    // Over 100 KiB, so the copy out of the movie takes several pieces.
+    // Over 300 KiB, so the copy out of the intermediate movie takes several pieces.
     auto song = d.addSong("Long Road", "mp3", 20);
     ASSERT_GT(d.libraryBytes(song).size(), 3 * 102400u);
     d.launch();
-    EXPECT_TRUE(d.driver().exists(uikit::automation::ViewQuery::withText("Long Road")));
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("Long Road")));
 
     d.pick("Long Road");
     EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(song));
@@ -32,9 +35,210 @@ TEST(MusicRoad, PickedSongIsExportedWithoutReencodingAndTheSheetComesUp) {
     EXPECT_TRUE(d.logged("*****Brimolt***** :: ipod-library://item/item.mp3?id=" +
                          std::to_string(song.persistentID)));
     EXPECT_TRUE(d.logged("*****Brimolt***** :: Long Road"));
-    auto player = mediaplayer::systemPlayerState(d.device());
-    EXPECT_EQ(player.nowPlaying, song.persistentID);
+    EXPECT_TRUE(d.logged("*****Brimolt***** :: file:///var/mobile/Library/Brimolt/BRTMusic/Song.mp3"));
+    EXPECT_EQ(mediaplayer::systemPlayerState(d.device()).nowPlaying, song.persistentID);
 }
+
+// The HUD says "Preparing..." while the export runs, "Success!" once the sheet is up, and goes
+// 0.75 s later.
+TEST(MusicRoad, ProgressIndicatorFollowsTheExport) {
+    MusicDevice d;
+    d.addSong("Tick", "m4a");
+    d.launch();
+    d.driver().tap("Tick");
+    auto shows = [&](const char* text) { return d.driver().exists(ViewQuery::withText(text)); };
+    EXPECT_TRUE(shows("Music"));
+    EXPECT_TRUE(shows("Preparing..."));
+    EXPECT_EQ(d.presentedOverPicker(), nullptr);
+
+    d.device().advance(0.5); // the export ends
+    d.driver().settle();
+    EXPECT_NE(d.presentedOverPicker(), nullptr);
+    EXPECT_TRUE(shows("Success!"));
+    d.device().advance(0.76);
+    EXPECT_FALSE(shows("Success!"));
+    EXPECT_FALSE(shows("Music"));
+}
+
+std::string testName(std::string profile) {
+    std::replace(profile.begin(), profile.end(), '-', '_');
+    return profile;
+}
+
+struct SheetCase {
+    const char* profile;
+    bool mailAccount;
+    std::vector<std::string> offered;
+};
+
+class SheetByDevice : public ::testing::TestWithParam<SheetCase> {};
+
+// iOS 6 gets no Message activity; Mail needs an account and Message a device that can send;
+// the system's own Mail, Message, Print, Copy, Save and Assign never appear.
+TEST_P(SheetByDevice, OffersTheSuitesActivities) {
+    const SheetCase& c = GetParam();
+    MusicDevice d(c.profile);
+    if (c.mailAccount)
+        d.addMailAccount();
+    d.addSong("Song A", "wav");
+    d.launch();
+    d.pick("Song A");
+    EXPECT_THAT(d.offeredTitles(), ElementsAreArray(c.offered));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SheetByDevice,
+    ::testing::Values(SheetCase{"iphone4s-ios6", true, {"OpenIN ...", "Mail"}},
+                      SheetCase{"iphone5-ios7", true, {"AirDrop", "OpenIN ...", "Mail", "Message"}},
+                      SheetCase{"iphone5s-ios7", false, {"AirDrop", "OpenIN ...", "Message"}},
+                      // A pad without iMessage cannot send messages.
+                      SheetCase{"ipad-ios7", true, {"AirDrop", "OpenIN ...", "Mail"}}),
+    [](const auto& info) { return testName(info.param.profile); });
+
+class OpenInByDevice : public ::testing::TestWithParam<const char*> {};
+
+// The Open-In menu comes up in the picker once the sheet has gone; choosing the messenger copies
+// the file into its inbox, launches it with the copy's URL and ends the music app.
+TEST_P(OpenInByDevice, HandsTheSongToTheMessengerAndEndsTheApp) {
+    MusicDevice d(GetParam());
+    d.installMessenger();
+    d.installDocumentApp("com.example.recorder", "Recorder", {"public.audio"});
+    auto song = d.addSong("Hand Over", "mp3");
+    d.launch();
+    d.pick("Hand Over");
+    d.watchSheet();
+    d.driver().chooseActivity("OpenIN ...");
+    EXPECT_EQ(d.presentedOverPicker(), nullptr) << "the share sheet is dismissed first";
+    // The apps that open an MP3, by name; the music app itself is not among them.
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("Recorder")));
+    d.driver().tap("WhatsApp");
+    d.settle();
+
+    EXPECT_EQ(d.app(), nullptr) << "the music app ended itself";
+    sim::Process* messenger = d.device().findRunning(kMessenger);
+    ASSERT_NE(messenger, nullptr);
+    const sim::InstalledApp* installed = d.device().findApp(kMessenger);
+    std::string inbox = installed->homePath + "/Documents/Inbox/Song.mp3";
+    EXPECT_EQ(d.device().readFile(inbox), d.libraryBytes(song));
+    EXPECT_TRUE(d.logged("WhatsApp opened file://" + inbox + " from " + kAppBundle));
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", true}));
+    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(song)) << "the song file outlives the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OpenInByDevice,
+                         ::testing::Values("iphone4s-ios6", "iphone5-ios7", "ipad-ios7"),
+                         [](const auto& info) { return testName(info.param); });
+
+TEST(MusicRoad, ClosingTheOpenInMenuWithoutAChoiceEndsTheAppAlone) {
+    MusicDevice d;
+    d.installMessenger();
+    d.addSong("Stay", "m4a");
+    d.launch();
+    d.pick("Stay");
+    d.driver().chooseActivity("OpenIN ...");
+    d.driver().tap(ViewQuery::withText("Cancel"));
+    d.settle();
+    EXPECT_EQ(d.app(), nullptr);
+    EXPECT_EQ(d.device().findRunning(kMessenger), nullptr);
+}
+
+// No installed app opens the file: an alert says so, and the app stays at the picker.
+TEST(MusicRoad, NoAppForTheSongShowsTheAlertAndKeepsThePicker) {
+    MusicDevice d;
+    d.addSong("Lonely", "wav");
+    d.launch();
+    d.pick("Lonely");
+    d.watchSheet();
+    d.driver().chooseActivity("OpenIN ...");
+    auto alert = d.driver().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "No suitable Apps installed");
+    EXPECT_EQ(alert->message,
+              "Your iPhone doesn't seem to have any other Apps installed that can open this document.");
+    EXPECT_THAT(alert->buttons, ElementsAre("OK"));
+    d.driver().pressAlertButton("OK");
+    EXPECT_NE(d.app(), nullptr);
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", false}));
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("Lonely"))) << "the picker is up again";
+}
+
+TEST(MusicRoad, CancellingThePickerOpensTheMessengerAndEndsTheApp) {
+    for (bool messengerInstalled : {true, false}) {
+        SCOPED_TRACE(messengerInstalled ? "with the messenger" : "without the messenger");
+        MusicDevice d;
+        if (messengerInstalled)
+            d.installMessenger();
+        d.launch();
+        d.driver().tap("Cancel");
+        d.settle();
+        EXPECT_EQ(d.app(), nullptr);
+        EXPECT_FALSE(d.device().syslogMatching("launchd[1]").empty());
+        EXPECT_EQ(d.device().findRunning(kMessenger) != nullptr, messengerInstalled);
+        EXPECT_EQ(d.logged(std::string("WhatsApp opened whatsapp:// from ") + kAppBundle),
+                  messengerInstalled);
+    }
+}
+
+// After the sheet is closed the picker is up again; each export replaces only the file of its
+// own extension, whatever the song's title.
+TEST(MusicRoad, PickingAgainReplacesOnlyTheFileOfTheSameKind) {
+    MusicDevice d;
+    auto first = d.addSong("First", "mp3", 2);
+    auto second = d.addSong("Second", "m4a", 3);
+    auto third = d.addSong("Third", "mp3", 4);
+    d.launch();
+    d.pick("First");
+    d.driver().chooseActivity("Cancel");
+    EXPECT_EQ(d.presentedOverPicker(), nullptr);
+
+    d.pick("Second");
+    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(second));
+    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(first));
+    d.driver().chooseActivity("Cancel");
+
+    d.pick("Third");
+    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(third));
+    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(second));
+    EXPECT_NE(d.presentedOverPicker(), nullptr);
+}
+
+struct UnsharedCase {
+    const char* name;
+    const char* extension;
+    bool isProtected;
+    bool removeMusicFolder;
+    bool showsProgress; // the HUD came up (a pick without asset URL shows nothing)
+};
+
+class UnsharedSong : public ::testing::TestWithParam<UnsharedCase> {};
+
+// A song that is not exported offers no sheet and leaves the app running at the picker.
+TEST_P(UnsharedSong, LeavesTheAppAtThePicker) {
+    const UnsharedCase& c = GetParam();
+    MusicDevice d;
+    d.addSong("Odd One", c.extension, 2, c.isProtected);
+    auto other = d.addSong("Plain", "m4a");
+    if (c.removeMusicFolder)
+        std::filesystem::remove_all(d.device().hostPath(kMusicFolder));
+    d.launch();
+    d.pick("Odd One");
+    EXPECT_NE(d.app(), nullptr);
+    EXPECT_EQ(d.presentedOverPicker(), nullptr);
+    EXPECT_EQ(d.logged("*****Brimolt***** :: Odd One"), c.showsProgress);
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Music"))) << "the HUD has gone";
+
+    if (c.removeMusicFolder)
+        std::filesystem::create_directories(d.device().hostPath(kMusicFolder));
+    d.pick("Plain");
+    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(other)) << "the picker is still usable";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Songs, UnsharedSong,
+    ::testing::Values(UnsharedCase{"ProtectedSongWithoutAssetURL", "m4a", true, false, false},
+                      UnsharedCase{"KindTheExporterDoesNotKnow", "aac", false, false, true},
+                      UnsharedCase{"MusicFolderMissing", "mp3", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brimolt::musicapp::testing
