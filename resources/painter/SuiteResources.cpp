@@ -1,6 +1,7 @@
 #include "SuiteResources.h"
 
 #include "ActivityIcon.h"
+#include "PadlockIcon.h"
 #include "SuiteWallpapers.h"
 
 #include "image/JpegCodec.h"
@@ -24,6 +25,8 @@ std::vector<PaintedFile> paintSuiteResources() {
         {"Wallpapers/Ember.jpg", image::encodeJpeg(paintEmber(kPhoneWidth, kPhoneHeight), kJpegQuality)},
         {"WALPActivityiPhone.png", image::encodePng(paintWallpaperActivityIcon(60))},
         {"WALPActivityIpad.png", image::encodePng(paintWallpaperActivityIcon(76))},
+        {"lockIcon1.png", image::encodePng(paintPadlockIcon(60, false))},
+        {"unlockIcon1.png", image::encodePng(paintPadlockIcon(60, true))},
     };
 }
 

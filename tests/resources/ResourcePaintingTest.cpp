@@ -131,6 +131,21 @@ TEST_F(PaintedResources, ActivityIconsAreBlackGlyphsOnTransparentSquares) {
 
 // The wallpaper browser sorts a system folder by name: "thumbnail" marks a thumbnail, "default"
 // an entry to drop, anything else is a photo, image or not.
+// The chat lock's padlocks sit on the white of a row's swipe options: two different glyphs,
+// coloured, with transparent corners.
+TEST_F(PaintedResources, PadlocksAreTwoDifferentGlyphsOnTransparentSquares) {
+    const auto& closed = suite.at("lockIcon1.png");
+    const auto& open = suite.at("unlockIcon1.png");
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(open, nullptr);
+    for (const auto& image : {closed, open}) {
+        EXPECT_EQ(image->pixelSize(), (PixelSize{60, 60}));
+        EXPECT_EQ(image->pixels().at(0, 0).a, 0);
+        EXPECT_FALSE(image->pixels().isOpaque());
+    }
+    EXPECT_NE(closed->pixels(), open->pixels());
+}
+
 TEST_F(PaintedResources, SystemFoldersHoldWallpapersThumbnailsADefaultAndANonImage) {
     const auto& images = system;
     for (const auto& [device, size] :

@@ -1,6 +1,6 @@
-// Commands for views found by class and for the share sheet: tapping the n-th view of a class
-// (a grid cell has no text to find it by), listing what the sheet on screen offers, choosing
-// one of its activities.
+// Commands for views found by class or image and for the share sheet: tapping the n-th view of a
+// class (a grid cell has no text to find it by) or a view showing an image file, listing what
+// the sheet on screen offers, choosing one of its activities.
 #include "command_table.h"
 #include "screen_view.h"
 #include "script.h"
@@ -43,6 +43,15 @@ void runTapView(Session& s, const Arguments& a) {
     });
 }
 
+// tap-image <file name>: the view showing that image file; the frontmost where several do.
+void runTapImage(Session& s, const Arguments& a) {
+    actOnScreen(s, [&](Driver& d) {
+        auto result = d.tap(ViewQuery::withImage(a[0]));
+        if (!result.reachedTarget)
+            s.out().result("the tap landed on " + result.hitDescription);
+    });
+}
+
 void runShareSheet(Session& s, const Arguments&) {
     actOnScreen(s, [&](Driver& d) {
         auto offered = d.offeredActivities();
@@ -63,6 +72,13 @@ void addShareCommands(CommandTable& t) {
     t.add({"tap-view", "<class> [<n>]",
            "taps the n-th view of a class on screen, in the order they were added", 1, 2, checkTapView,
            runTapView});
+    t.add({"tap-image",
+           "<file name>",
+           "taps the view showing the image file (the frontmost one where several do)",
+           1,
+           1,
+           {},
+           runTapImage});
     t.add({"share-sheet",
            "",
            "lists the activities the share sheet on screen offers",
