@@ -148,6 +148,19 @@ TEST_F(ChatListTest, CancellingTheUnlockPromptChangesNothing) {
     EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
 }
 
+TEST_F(ChatListTest, ThePromptsButtonTakesTheMessengersTranslations) {
+    dev.writeLockedChats({"Alice"});
+    std::string bundle = dev.device().findApp(kCopy0)->bundlePath;
+    dev.writeFile(bundle + "/en.lproj/PinEntry.strings",
+                  "\"cancel_button_title\" = \"Abbrechen\";\n\"delete_button_title\" = \"Löschen\";\n");
+    Driver screen = open();
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    EXPECT_TRUE(screen.exists(ViewQuery::withText("Abbrechen")));
+    ChatLockDevice::typePin(screen, "5");
+    EXPECT_TRUE(screen.exists(ViewQuery::withText("Löschen")));
+    EXPECT_FALSE(screen.exists(ViewQuery::withText("Abbrechen")));
+}
+
 TEST_F(ChatListTest, AListFileThatIsNoArrayIsLeftAsItIs) {
     const char* odd = "<plist><dict><key>Alice</key><true/></dict></plist>";
     dev.writeFile(dev.listFile(), odd);
