@@ -110,6 +110,12 @@ TEST(CommandResolution, NamesTheProblemAndTheUsage) {
         {"expect switch Colours off", ""},
         {"switch Colours maybe", "\"maybe\" is neither on nor off"},
         {"expect switch Colours", "\"expect switch\" takes 2 arguments, not 1"},
+        {"add-song \"Blue Sky\" mp3", ""},
+        {"add-song x m4a 3 protected", ""},
+        {"add-song x ogg", "\"ogg\" is no song kind"},
+        {"add-song x mp3 0", "\"0\" is no length in seconds"},
+        {"add-song x mp3 3 loud", "only \"protected\" may follow the length"},
+        {"mail-account", "\"mail-account\" takes 1 argument, not 0"},
     };
     for (const Case& c : cases) {
         const std::string error = resolutionError(c.line);

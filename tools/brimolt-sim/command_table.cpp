@@ -110,6 +110,7 @@ const CommandTable& scenarioCommands() {
         addShareCommands(t);
         addInspectionCommands(t);
         addExpectationCommands(t);
+        addMusicCommands(t);
         addPreferenceCommands(t);
         return t;
     }();

@@ -58,6 +58,7 @@ void addInteractionCommands(CommandTable& table); // tap, type, alert, swipe, ba
 void addShareCommands(CommandTable& table);       // tap-view, share-sheet, choose-activity
 void addInspectionCommands(CommandTable& table);  // screen, syslog, cat, ls, receipts, bulletins, echo
 void addExpectationCommands(CommandTable& table); // expect ...
+void addMusicCommands(CommandTable& table);       // add-song, mail-account, sent-mail, sent-messages
 void addPreferenceCommands(CommandTable& table);  // switch, expect switch
 
 // "launch <bundle id>"

@@ -1,0 +1,102 @@
+// Commands for the device's music library and its mail and message accounts: adding songs the
+// picker then lists, setting up a mail account (so the Mail activity is offered), and listing
+// what the composers sent.
+#include "command_table.h"
+#include "script_error.h"
+#include "session.h"
+
+#include "mediaplayer/music_library.h"
+#include "messageui/outgoing_messages.h"
+
+#include <charconv>
+
+namespace brimoltsim {
+namespace {
+
+const char* const kKinds[] = {"mp3", "m4a", "wav", "aif", "aac"};
+
+double secondsOf(const Arguments& a) {
+    if (a.size() < 3 || a[2] == "protected")
+        return 2;
+    double seconds = 0;
+    auto [end, ec] = std::from_chars(a[2].data(), a[2].data() + a[2].size(), seconds);
+    if (ec != std::errc() || end != a[2].data() + a[2].size() || seconds <= 0 || seconds > 600)
+        throw StepFailure("\"" + a[2] + "\" is no length in seconds (above 0, at most 600)");
+    return seconds;
+}
+
+void checkAddSong(const Arguments& a) {
+    if (std::find(std::begin(kKinds), std::end(kKinds), a[1]) == std::end(kKinds))
+        throw StepFailure("\"" + a[1] + "\" is no song kind: mp3, m4a, wav, aif or aac");
+    secondsOf(a);
+    if (a.size() == 4 && a[3] != "protected")
+        throw StepFailure("\"" + a[3] + "\": only \"protected\" may follow the length");
+}
+
+// add-song <title> <kind> [<seconds>] [protected]
+void runAddSong(Session& s, const Arguments& a) {
+    mediaplayer::NewSong song;
+    song.title = a[0];
+    song.artist = "Brimolt Band";
+    song.fileExtension = a[1];
+    song.duration = secondsOf(a);
+    song.bytes = mediaplayer::sampleSongBytes(a[1], song.duration);
+    song.isProtected = a.back() == "protected";
+    auto added = mediaplayer::addSong(s.device(), song);
+    s.out().result("\"" + added.title + "\" (" + added.fileExtension + ", " +
+                   std::to_string(song.bytes.size()) + " bytes) as " +
+                   (added.isProtected ? "a protected song" : mediaplayer::assetURLText(added)));
+}
+
+void runMailAccount(Session& s, const Arguments& a) {
+    messageui::addMailAccount(s.device(), a[0]);
+    s.out().result("mail account " + a[0]);
+}
+
+void runSentMail(Session& s, const Arguments&) {
+    auto mails = messageui::sentMail(s.device());
+    if (mails.empty())
+        return s.out().result("no mail sent");
+    for (const auto& mail : mails) {
+        s.out().result("mail \"" + mail.subject + "\"" + (mail.isHTML ? " (HTML)" : "") + ": " + mail.body);
+        for (const auto& file : mail.attachments)
+            s.out().result("  " + file.fileName + " (" + file.type + ", " +
+                           std::to_string(file.bytes.size()) + " bytes)");
+    }
+}
+
+void runSentMessages(Session& s, const Arguments&) {
+    auto messages = messageui::sentMessages(s.device());
+    if (messages.empty())
+        return s.out().result("no message sent");
+    for (const auto& message : messages) {
+        s.out().result("message: " + message.body);
+        for (const auto& file : message.attachments)
+            s.out().result("  " + file.fileName + " (" + file.type + ", " +
+                           std::to_string(file.bytes.size()) + " bytes)");
+    }
+}
+
+} // namespace
+
+void addMusicCommands(CommandTable& t) {
+    t.add({"add-song", "<title> mp3|m4a|wav|aif|aac [<seconds>] [protected]",
+           "adds a song to the device's music library", 2, 4, checkAddSong, runAddSong});
+    t.add({"mail-account",
+           "<address>",
+           "sets up a mail account, so that mail can be sent",
+           1,
+           1,
+           {},
+           runMailAccount});
+    t.add({"sent-mail", "", "prints the mail the device sent, with its attachments", 0, 0, {}, runSentMail});
+    t.add({"sent-messages",
+           "",
+           "prints the messages the device sent, with their attachments",
+           0,
+           0,
+           {},
+           runSentMessages});
+}
+
+} // namespace brimoltsim
