@@ -50,6 +50,20 @@ TEST(ThemeSetUp, AColourFileThatDoesNotReadIsWrittenAnewWithTheDefaults) {
     }
 }
 
+TEST(ThemeSetUp, WhenTheDefaultsCannotBeWrittenTheyStillHoldForTheRun) {
+    ThemeDevice d;
+    d.installLibrary();
+    d.serveCopies({"WHATSAPP"});
+    // A folder where the colour file belongs: it neither reads nor can be replaced.
+    std::filesystem::create_directories(d.device().hostPath(kColorFile));
+    d.installMessenger(kCopy0);
+    sim::Process& p = d.launch(kCopy0);
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    EXPECT_TRUE(std::filesystem::is_directory(d.device().hostPath(kColorFile)));
+    EXPECT_EQ(d.fontSize(p), 16);
+    EXPECT_FALSE(d.driver(p).alert());
+}
+
 TEST(ThemeSetUp, TheThemeFontFollowsFontPrefsWithinTheTableOnly) {
     struct Case {
         const char* what;
@@ -136,6 +150,19 @@ TEST(ThemeSetUp, AProcessServingNoCopyStillReadsTheFileAndEndsTheMessengerOnACha
     EXPECT_TRUE(notes.isRunning());
 }
 
+// Whether a navigation bar made and laid out now in the process takes a bar tint.
+bool barLaidOutNowIsColoured(sim::Process& p) {
+    bool coloured = false;
+    runIn(p, [&] {
+        objc::Ref<> bar = objc::send<objc::Ref<>>(
+            objc::send<objc::Ref<>>(objc::objc_getClass("UINavigationBar"), OBJC_SEL("alloc")),
+            OBJC_SEL("initWithFrame:"), objc::CGRectMake(0, 0, 320, 44));
+        objc::send<void>(bar, OBJC_SEL("layoutSubviews"));
+        coloured = objc::send<objc::Ref<>>(bar, OBJC_SEL("barTintColor")) != nullptr;
+    });
+    return coloured;
+}
+
 TEST(ThemeChange, ASurvivingProcessReadsTheSettingsAgainWithoutWritingAnything) {
     ThemeDevice d;
     d.installLibrary();
@@ -148,17 +175,22 @@ TEST(ThemeChange, ASurvivingProcessReadsTheSettingsAgainWithoutWritingAnything) 
     sim::Process& messenger = d.launch(kCopy0);
     EXPECT_EQ(d.fontSize(survivor), 12);
 
-    d.writeColorFile({{"fontPrefs", plist::Value(6)}});
+    d.writeColorFile({{"fontPrefs", plist::Value(6)},
+                      {"enableColors", plist::Value(true)},
+                      {"NavigationBar", hex("#1E3A5F")}});
     d.postColorChange();
     EXPECT_FALSE(messenger.isRunning());
     ASSERT_TRUE(survivor.isRunning());
     EXPECT_EQ(d.fontSize(survivor), 21);
+    EXPECT_TRUE(barLaidOutNowIsColoured(survivor));
 
-    // Unreadable now: every key reads as missing (fontPrefs 0), and the file stays as it is.
+    // Unreadable now: every key reads as missing (fontPrefs 0, the switches off), and the file
+    // stays as it is.
     d.writeFile(kColorFile, "not a property list");
     d.postColorChange();
     ASSERT_TRUE(survivor.isRunning());
     EXPECT_EQ(d.fontSize(survivor), 11);
+    EXPECT_FALSE(barLaidOutNowIsColoured(survivor));
     EXPECT_EQ(d.readFile(kColorFile), "not a property list");
 
     // Another domain's change does not reach the theme.
