@@ -10,6 +10,7 @@
 #include "device/library.h"
 #include "runtime/runtime.h"
 
+#include <functional>
 #include <vector>
 
 namespace brimolt::chatlock {
