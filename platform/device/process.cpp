@@ -63,7 +63,18 @@ bool Process::run(const std::function<void()>& work) {
 
 void Process::enqueueMain(std::function<void()> work, double delaySeconds) {
     if (!isRunning()) return;
-    device_.scheduler().schedule(this, delaySeconds, [this, work = std::move(work)] { run(work); });
+    device_.scheduler().schedule(this, delaySeconds, [this, work = std::move(work)]() mutable {
+        // The work may hold the process's objects and the process may end while it runs: it is
+        // let go inside the run, with the runtime current, before an ended process tears down.
+        run([&work] {
+            std::function<void()> item = std::move(work);
+            item();
+        });
+        if (work && runtime_) {
+            objc::RuntimeScope scope(runtime_.get());
+            work = nullptr;
+        }
+    });
 }
 
 void* Process::findState(const void* key) {

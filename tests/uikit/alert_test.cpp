@@ -168,5 +168,34 @@ TEST_F(UIAlertViewTest, AskingForAMissingTextFieldEndsTheProcess) {
     EXPECT_NE(app().crashReason().find("textFieldIndex (0) is outside of the bounds"), std::string::npos);
 }
 
+// An app that crashes in an alert's dismissal callback ends there; the alert the dismissal
+// work still holds goes with the app, not after its runtime is gone.
+class AlertCrashTest : public AppTest {};
+
+TEST_F(AlertCrashTest, ACrashInTheDismissalCallbackEndsOnlyTheApp) {
+    run([&] {
+        objc::ClassBuilder d(rt(), "CrashOnDismissDelegate", "UIResponder");
+        d.ivar("window");
+        d.method("application:didFinishLaunchingWithOptions:", [](id self, SEL, id, id) -> BOOL {
+            Ref<> window = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UIWindow"), "alloc"),
+                                             "initWithFrame:", screenBounds());
+            objc::object_setIvar(self, objc::class_getInstanceVariable(self->isa, "window"), window);
+            Ref<> root = objc::send<Ref<>>(
+                objc::send<Ref<>>(objc::objc_getClass("UIViewController"), "alloc"), "init");
+            objc::send<void>(window, "setRootViewController:", root.get());
+            objc::send<void>(window, "makeKeyAndVisible");
+            objc::send<void>(makeAlertView("Crash", "on dismissal", self, "OK", {}), "show");
+            return true;
+        });
+        d.method("alertView:didDismissWithButtonIndex:",
+                 [](id self, SEL, id, NSInteger) { objc::send<void>(self, "noSuchMethodHere"); });
+        d.build();
+    });
+    launch("CrashOnDismissDelegate");
+    driver().pressAlertButton("OK");
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_NE(app().crashReason().find("noSuchMethodHere"), std::string::npos) << app().crashReason();
+}
+
 } // namespace
 } // namespace uikit::testing
