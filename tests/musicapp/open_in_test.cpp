@@ -1,0 +1,180 @@
+// The open-in activity on its own: its image by system version, which items it takes, the
+// file-choice sheet for several files, and performing without a super view controller.
+#include "music_device.h"
+
+#include "foundation/ns.h"
+#include "image/ImageData.h"
+#include "runtime/block.h"
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brimolt::musicapp::testing {
+namespace {
+
+using objc::id;
+using objc::Ref;
+using objc::send;
+using ::testing::ElementsAre;
+using uikit::automation::ViewQuery;
+
+constexpr const char* kOldImage = "/Library/Application Support/Brimolt/ZEPOpenInActivity@2x.png";
+constexpr const char* kNewImage = "/Library/Application Support/Brimolt/ZEPOpenInActivity7@2x.png";
+
+Ref<> newActivity() {
+    Ref<> a = send<Ref<>>(objc::objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc"));
+    return send<Ref<>>(a, OBJC_SEL("initWithView:andRect:"), nullptr, objc::CGRect{{1, 2}, {3, 4}});
+}
+
+Ref<> imageAt(const char* path) {
+    return send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
+                       ns::str(path).get());
+}
+
+class ImageByVersion : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+// Only the first character of the system version counts: 6.1.3 takes the older image, 7.0.4 and
+// 7.1 the newer one.
+TEST_P(ImageByVersion, FollowsTheFirstDigitOfTheSystemVersion) {
+    auto [profile, expected] = GetParam();
+    MusicDevice d(profile);
+    // The older image gets a size of its own, so the two tell apart.
+    auto larger =
+        brimolt::image::ImageData::fromPixels(brimolt::image::RgbaPixels(24, 24))->pngRepresentation();
+    d.device().writeFile(kOldImage, std::string(larger.begin(), larger.end()));
+    sim::Process& p = d.launch();
+    runIn(p, [&] {
+        Ref<> image = send<Ref<>>(newActivity(), OBJC_SEL("activityImage"));
+        ASSERT_TRUE(image);
+        objc::CGSize size = send<objc::CGSize>(image, OBJC_SEL("size"));
+        objc::CGSize want = send<objc::CGSize>(imageAt(expected), OBJC_SEL("size"));
+        EXPECT_EQ(size.width, want.width);
+        EXPECT_EQ(size.height, want.height);
+        EXPECT_NE(send<objc::CGSize>(imageAt(kOldImage), OBJC_SEL("size")).width,
+                  send<objc::CGSize>(imageAt(kNewImage), OBJC_SEL("size")).width);
+    });
+    // A missing image leaves the activity without one.
+    std::filesystem::remove(d.device().hostPath(expected));
+    runIn(p, [&] { EXPECT_FALSE(send<Ref<>>(newActivity(), OBJC_SEL("activityImage"))); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ImageByVersion,
+                         ::testing::Values(std::pair{"iphone4s-ios6", kOldImage},
+                                           std::pair{"iphone5-ios7", kNewImage},
+                                           std::pair{"ipad-ios7", kNewImage}),
+                         [](const auto& info) {
+                             std::string name = info.param.first;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(OpenInActivity, TakesFileURLsOnlyInTheirOrder) {
+    MusicDevice d;
+    sim::Process& p = d.launch();
+    runIn(p, [&] {
+        Ref<> activity = newActivity();
+        EXPECT_EQ(ns::toStd(send<Ref<>>(activity, OBJC_SEL("activityType"))), "ZEPOpenInActivity");
+        EXPECT_EQ(ns::toStd(send<Ref<>>(activity, OBJC_SEL("activityTitle"))), "OpenIN ...");
+        objc::CGRect rect = send<objc::CGRect>(activity, OBJC_SEL("rect"));
+        EXPECT_EQ(rect, (objc::CGRect{{1, 2}, {3, 4}}));
+
+        Ref<> song = ns::fileURL("/var/mobile/Library/Brimolt/BRTMusic/Song.mp3");
+        Ref<> item = send<Ref<>>(objc::objc_getClass("QMMailActivityItem"),
+                                 OBJC_SEL("mailActivityItemWithSelectionHandler:"), nullptr);
+        Ref<> web = ns::url("https://example.com/a.mp3");
+        auto can = [&](std::initializer_list<ns::Item> items) {
+            return send<objc::BOOL>(activity, OBJC_SEL("canPerformWithActivityItems:"),
+                                    ns::array(items).get());
+        };
+        EXPECT_TRUE(can({song, item}));
+        EXPECT_FALSE(can({web, "text"}));
+        EXPECT_FALSE(can({}));
+
+        Ref<> second = ns::fileURL("/tmp/b.m4a");
+        send<void>(activity, OBJC_SEL("prepareWithActivityItems:"),
+                   ns::array({web, song, item, second}).get());
+        Ref<> urls = send<Ref<>>(activity, OBJC_SEL("fileURLs"));
+        ASSERT_EQ(ns::count(urls), 2u);
+        EXPECT_TRUE(ns::equal(ns::at(urls, 0), song));
+        EXPECT_TRUE(ns::equal(ns::at(urls, 1), second));
+        EXPECT_FALSE(ns::isKind(urls, "NSMutableArray"));
+        EXPECT_EQ(ns::toStd(send<Ref<>>(activity, OBJC_SEL("UTIForURL:"), song.get())), "public.mp3");
+    });
+}
+
+// A sheet of the two files comes up inside the picker; the button of a file opens the menu for
+// that file, Cancel finishes the activity as not completed.
+class SeveralFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        d.installMessenger();
+        d.device().writeFile(std::string(kMusicFolder) + "a.mp3", "aaa");
+        d.device().writeFile(std::string(kMusicFolder) + "b.m4a", "bbb");
+        sim::Process& p = d.launch();
+        runIn(p, [&] {
+            Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+            Ref<> navigation =
+                send<Ref<>>(send<Ref<>>(app, OBJC_SEL("delegate")), OBJC_SEL("navigationController"));
+            Ref<> picker = send<Ref<>>(send<Ref<>>(navigation, OBJC_SEL("topViewController")),
+                                       OBJC_SEL("presentedViewController"));
+            Ref<> activity =
+                send<Ref<>>(send<Ref<>>(objc::objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc")),
+                            OBJC_SEL("initWithView:andRect:"), send<Ref<>>(picker, OBJC_SEL("view")).get(),
+                            objc::CGRect{});
+            Ref<> items = ns::array({ns::fileURL(std::string(kMusicFolder) + "a.mp3"),
+                                     ns::fileURL(std::string(kMusicFolder) + "b.m4a")});
+            Ref<> sheet =
+                send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIActivityViewController"), OBJC_SEL("alloc")),
+                            OBJC_SEL("initWithActivityItems:applicationActivities:"), items.get(),
+                            ns::array({activity}).get());
+            send<void>(activity, OBJC_SEL("setSuperViewController:"), sheet.get());
+            send<void>(picker, OBJC_SEL("presentViewController:animated:completion:"), sheet.get(), true,
+                       nullptr);
+        });
+        d.settle();
+        d.watchSheet();
+        d.driver().chooseActivity("OpenIN ...");
+    }
+    MusicDevice d;
+};
+
+TEST_F(SeveralFiles, AFileButtonOpensTheMenuForThatFile) {
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("Select a file")));
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("a.mp3")));
+    d.driver().tap("b.m4a");
+    d.driver().tap("WhatsApp");
+    d.settle();
+    EXPECT_EQ(d.app(), nullptr);
+    std::string inbox = d.device().findApp(kMessenger)->homePath + "/Documents/Inbox/";
+    EXPECT_EQ(d.device().readFile(inbox + "b.m4a"), "bbb");
+    EXPECT_FALSE(d.device().exists(inbox + "a.mp3"));
+}
+
+TEST_F(SeveralFiles, CancelFinishesWithoutEndingTheApp) {
+    d.driver().tap(ViewQuery::withText("Cancel"));
+    d.settle();
+    EXPECT_NE(d.app(), nullptr);
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", false}));
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Select a file")));
+}
+
+// Without a super view controller, performing shows nothing and ends the app at once.
+TEST(OpenInActivity, PerformingWithoutSuperViewControllerEndsTheApp) {
+    MusicDevice d;
+    d.installMessenger();
+    sim::Process& p = d.launch();
+    p.run([&] {
+        Ref<> activity = newActivity();
+        send<void>(activity, OBJC_SEL("prepareWithActivityItems:"),
+                   ns::array({ns::fileURL(std::string(kMusicFolder) + "Song.mp3")}).get());
+        send<void>(activity, OBJC_SEL("performActivity"));
+    });
+    d.settle();
+    EXPECT_EQ(d.app(), nullptr);
+    EXPECT_EQ(d.device().findRunning(kMessenger), nullptr);
+}
+
+} // namespace
+} // namespace brimolt::musicapp::testing
