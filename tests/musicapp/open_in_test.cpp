@@ -5,8 +5,12 @@
 #include "foundation/ns.h"
 #include "image/ImageData.h"
 #include "runtime/block.h"
+#include "runtime/class_builder.h"
+#include "uikit/ui_activity.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -158,6 +162,77 @@ TEST_F(SeveralFiles, CancelFinishesWithoutEndingTheApp) {
     EXPECT_NE(d.app(), nullptr);
     EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", false}));
     EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Select a file")));
+}
+
+// Keeps a test's object for the life of the process it belongs to.
+struct KeptObject {
+    Ref<> object;
+};
+
+// The delegate hears of the menu before it comes up and after it has closed, and the app then
+// ends.
+TEST(OpenInActivity, TellsItsDelegateAroundTheMenu) {
+    MusicDevice d;
+    d.installMessenger();
+    d.addSong("Told", "mp3");
+    sim::Process& p = d.launch();
+    d.pick("Told");
+    Ref<> sheet = d.presentedOverPicker();
+    ASSERT_TRUE(sheet);
+    std::vector<std::string> calls;
+    runIn(p, [&] {
+        objc::ClassBuilder b(objc::Runtime::require(), "OpenInRecorder", "NSObject");
+        auto* out = &calls;
+        b.method("openInAppActivityWillPresentDocumentInteractionController:",
+                 [out](id, objc::SEL, id) { out->push_back("will present"); });
+        b.method("openInAppActivityDidDismissDocumentInteractionController:",
+                 [out](id, objc::SEL, id) { out->push_back("did dismiss"); });
+        b.build();
+        Ref<> recorder = send<Ref<>>(send<Ref<>>(objc::objc_getClass("OpenInRecorder"), OBJC_SEL("alloc")),
+                                     OBJC_SEL("init"));
+        p.state<KeptObject>().object = recorder;
+        auto* typed = objc::native_cast<uikit::UIActivityViewControllerObject>(sheet.get());
+        ASSERT_NE(typed, nullptr);
+        send<void>(typed->applicationActivities.at(0), OBJC_SEL("setDelegate:"), recorder.get());
+        sheet = nullptr;
+    });
+    d.driver().chooseActivity("OpenIN ...");
+    EXPECT_THAT(calls, ElementsAre("will present"));
+    d.driver().tap("WhatsApp");
+    d.settle();
+    EXPECT_THAT(calls, ElementsAre("will present", "did dismiss"));
+    EXPECT_EQ(d.app(), nullptr);
+}
+
+// The rectangle is read and written whole: a reader on another thread never sees half of a
+// write.
+TEST(OpenInActivity, RectIsNeverSeenHalfWritten) {
+    MusicDevice d;
+    sim::Process& p = d.launch();
+    Ref<> activity;
+    runIn(p, [&] { activity = newActivity(); });
+    const objc::CGRect first{{1, 1}, {1, 1}};
+    const objc::CGRect second{{2, 2}, {2, 2}};
+    constexpr int kRounds = 200000;
+    std::atomic<int> torn{0};
+    std::thread writer([&] {
+        objc::RuntimeScope scope(&p.runtime());
+        for (int i = 0; i < kRounds; ++i)
+            send<void>(activity.get(), OBJC_SEL("setRect:"), i % 2 ? first : second);
+    });
+    std::thread reader([&] {
+        objc::RuntimeScope scope(&p.runtime());
+        for (int i = 0; i < kRounds; ++i) {
+            objc::CGRect r = send<objc::CGRect>(activity.get(), OBJC_SEL("rect"));
+            bool whole = r == first || r == second || r == objc::CGRect{{1, 2}, {3, 4}};
+            if (!whole)
+                torn.fetch_add(1);
+        }
+    });
+    writer.join();
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    runIn(p, [&] { activity = nullptr; });
 }
 
 // Without a super view controller, performing shows nothing and ends the app at once.
