@@ -42,6 +42,11 @@ void runProfile(Session& s, const Arguments& a) {
     s.out().result(p.displayName + ", " + p.systemName + " " + p.systemVersion);
 }
 
+void runPowerOff(Session& s, const Arguments&) {
+    s.powerOff();
+    s.out().result("the device is off; its files are gone");
+}
+
 void runBoot(Session& s, const Arguments&) {
     s.boot();
     const sim::DeviceProfile& p = s.profile();
@@ -162,6 +167,8 @@ void addDeviceCommands(CommandTable& t) {
     t.add({"profile", "<profile>", "chooses the device before boot: " + profileKeys(), 1, 1, checkProfile,
            runProfile});
     t.add({"boot", "", "boots the device (SpringBoard, the system wallpapers)", 0, 0, {}, runBoot});
+    t.add({"power-off", "", "ends the device and removes its files; a profile and boot may follow", 0, 0, {},
+           runPowerOff});
     t.add({"install messenger", "<bundle id> [<version>] [without <member>...]",
            "installs a copy of the messenger (version 2.11.14 unless given; members left out as \"Class\", "
            "\"Class selector:\" or \"Class _ivar\")",

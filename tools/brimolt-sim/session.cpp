@@ -4,6 +4,7 @@
 #include "script_error.h"
 #include "uikit/automation.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace brimoltsim {
@@ -37,6 +38,16 @@ void Session::boot() {
         device_.reset();
         throw StepFailure(std::string("the device could not boot: ") + e.what());
     }
+}
+
+void Session::powerOff() {
+    if (!device_)
+        throw StepFailure("the device has not booted yet");
+    device_.reset();
+    front_.clear();
+    syslogPrinted_ = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root_.path()))
+        std::filesystem::remove_all(entry.path());
 }
 
 sim::Device& Session::device() {

@@ -25,6 +25,8 @@ class Session {
     void chooseProfile(const sim::DeviceProfile& profile); // before boot only
     bool booted() const { return device_ != nullptr; }
     void boot();
+    // Ends the device and empties its root folder; a new profile and boot may follow.
+    void powerOff();
     // The booted device; a StepFailure when there is none yet.
     sim::Device& device();
     // Keeps the root folder after the run (its host path is told on standard error).
