@@ -39,25 +39,34 @@ TEST(MusicRoad, PickedSongIsExportedWithoutReencodingAndTheSheetComesUp) {
     EXPECT_EQ(mediaplayer::systemPlayerState(d.device()).nowPlaying, song.persistentID);
 }
 
-// The HUD says "Preparing..." while the export runs, "Success!" once the sheet is up, and goes
-// 0.75 s later.
+// The HUD says "Preparing..." while the export runs and "Success!" for 0.75 s around the sheet's
+// coming up: on iOS 6 as soon as the sheet is asked for, on iOS 7 once it is up.
 TEST(MusicRoad, ProgressIndicatorFollowsTheExport) {
-    MusicDevice d;
-    d.addSong("Tick", "m4a");
-    d.launch();
-    d.driver().tap("Tick");
-    auto shows = [&](const char* text) { return d.driver().exists(ViewQuery::withText(text)); };
-    EXPECT_TRUE(shows("Music"));
-    EXPECT_TRUE(shows("Preparing..."));
-    EXPECT_EQ(d.presentedOverPicker(), nullptr);
+    struct Case {
+        const char* profile;
+        bool successBeforeSheetIsUp;
+    } const cases[] = {{"iphone4s-ios6", true}, {"iphone5-ios7", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        MusicDevice d(c.profile);
+        d.addSong("Tick", "m4a");
+        d.launch();
+        d.driver().tap("Tick");
+        auto shows = [&](const char* text) { return d.driver().exists(ViewQuery::withText(text)); };
+        EXPECT_TRUE(shows("Music"));
+        EXPECT_TRUE(shows("Preparing..."));
+        EXPECT_EQ(d.presentedOverPicker(), nullptr);
 
-    d.device().advance(0.5); // the export ends
-    d.driver().settle();
-    EXPECT_NE(d.presentedOverPicker(), nullptr);
-    EXPECT_TRUE(shows("Success!"));
-    d.device().advance(0.76);
-    EXPECT_FALSE(shows("Success!"));
-    EXPECT_FALSE(shows("Music"));
+        d.device().advance(0.5); // the export ends; the sheet's presentation starts
+        d.device().runUntilIdle();
+        EXPECT_NE(d.presentedOverPicker(), nullptr);
+        EXPECT_EQ(shows("Success!"), c.successBeforeSheetIsUp);
+        d.driver().settle(); // the sheet is up
+        EXPECT_TRUE(shows("Success!"));
+        d.device().advance(0.76);
+        EXPECT_FALSE(shows("Success!"));
+        EXPECT_FALSE(shows("Music"));
+    }
 }
 
 std::string testName(std::string profile) {
