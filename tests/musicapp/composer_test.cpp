@@ -7,6 +7,8 @@
 #include "messageui/outgoing_messages.h"
 #include "runtime/block.h"
 
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ struct MailCase {
     const char* name;
     std::vector<const char*> taps; // on the composer
     bool sent;
+    friend void PrintTo(const MailCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MailActivity : public ::testing::TestWithParam<MailCase> {};

@@ -9,6 +9,8 @@
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,7 @@ struct ExportCase {
     bool cancel;            // cancelled right after starting
     NSInteger status;
     NSInteger errorCode; // 0: no error
+    friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExportSession : public ::testing::TestWithParam<ExportCase> {};

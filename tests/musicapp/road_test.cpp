@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,7 @@ struct SheetCase {
     const char* profile;
     bool mailAccount;
     std::vector<std::string> offered;
+    friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.profile; }
 };
 
 class SheetByDevice : public ::testing::TestWithParam<SheetCase> {};
@@ -217,6 +220,7 @@ struct UnsharedCase {
     bool isProtected;
     bool removeMusicFolder;
     bool showsProgress; // the HUD came up (a pick without asset URL shows nothing)
+    friend void PrintTo(const UnsharedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnsharedSong : public ::testing::TestWithParam<UnsharedCase> {};
