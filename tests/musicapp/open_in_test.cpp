@@ -165,8 +165,8 @@ TEST_F(SeveralFiles, CancelFinishesWithoutEndingTheApp) {
 }
 
 // Keeps a test's object for the life of the process it belongs to.
-struct KeptObject {
-    Ref<> object;
+struct KeptObjects {
+    std::vector<Ref<>> objects;
 };
 
 // The delegate hears of the menu before it comes up and after it has closed, and the app then
@@ -190,7 +190,7 @@ TEST(OpenInActivity, TellsItsDelegateAroundTheMenu) {
         b.build();
         Ref<> recorder = send<Ref<>>(send<Ref<>>(objc::objc_getClass("OpenInRecorder"), OBJC_SEL("alloc")),
                                      OBJC_SEL("init"));
-        p.state<KeptObject>().object = recorder;
+        p.state<KeptObjects>().objects.push_back(recorder);
         auto* typed = objc::native_cast<uikit::UIActivityViewControllerObject>(sheet.get());
         ASSERT_NE(typed, nullptr);
         send<void>(typed->applicationActivities.at(0), OBJC_SEL("setDelegate:"), recorder.get());
@@ -233,6 +233,59 @@ TEST(OpenInActivity, RectIsNeverSeenHalfWritten) {
     reader.join();
     EXPECT_EQ(torn.load(), 0);
     runIn(p, [&] { activity = nullptr; });
+}
+
+// On a pad whose super view controller is a popover controller, the popover is dismissed (its
+// delegate told) and the menu comes up at once, from the rectangle in the super view.
+TEST(OpenInActivity, OnAPadDismissesAPopoverAndOpensTheMenuAtOnce) {
+    MusicDevice d("ipad-ios7");
+    d.installMessenger();
+    d.device().writeFile(std::string(kMusicFolder) + "Song.mp3", "mp3");
+    sim::Process& p = d.launch();
+    std::vector<std::string> calls;
+    runIn(p, [&] {
+        auto* out = &calls;
+        objc::ClassBuilder delegate(objc::Runtime::require(), "PopoverDelegateRecorder", "NSObject");
+        delegate.method("popoverControllerDidDismissPopover:",
+                        [out](id, objc::SEL, id) { out->push_back("delegate told"); });
+        delegate.build();
+        objc::ClassBuilder popover(objc::Runtime::require(), "PopoverStandIn", "NSObject");
+        popover.ivar("_delegate");
+        popover.method("dismissPopoverAnimated:",
+                       [out](id, objc::SEL, bool) { out->push_back("popover dismissed"); });
+        popover.method("delegate", [](id self, objc::SEL) {
+            return objc::object_getIvar(
+                self, objc::class_getInstanceVariable(objc::object_getClass(self), "_delegate"));
+        });
+        popover.build();
+
+        Ref<> popoverObject = send<Ref<>>(
+            send<Ref<>>(objc::objc_getClass("PopoverStandIn"), OBJC_SEL("alloc")), OBJC_SEL("init"));
+        Ref<> delegateObject = send<Ref<>>(
+            send<Ref<>>(objc::objc_getClass("PopoverDelegateRecorder"), OBJC_SEL("alloc")), OBJC_SEL("init"));
+        objc::object_setIvar(
+            popoverObject, objc::class_getInstanceVariable(objc::object_getClass(popoverObject), "_delegate"),
+            delegateObject);
+        p.state<KeptObjects>().objects.push_back(popoverObject);
+
+        Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+        Ref<> window = send<Ref<>>(app, OBJC_SEL("keyWindow"));
+        Ref<> activity = send<Ref<>>(objc::objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc"));
+        activity = send<Ref<>>(activity, OBJC_SEL("initWithView:andRect:"), window.get(),
+                               objc::CGRect{{10, 10}, {100, 100}});
+        send<void>(activity, OBJC_SEL("setSuperViewController:"), popoverObject.get());
+        send<void>(activity, OBJC_SEL("prepareWithActivityItems:"),
+                   ns::array({ns::fileURL(std::string(kMusicFolder) + "Song.mp3")}).get());
+        p.state<KeptObjects>().objects.push_back(activity); // as the popover's sheet would keep it
+        send<void>(activity, OBJC_SEL("performActivity"));
+        // The menu is up before any transition has run.
+        EXPECT_TRUE(send<Ref<>>(activity, OBJC_SEL("docController")));
+    });
+    EXPECT_THAT(calls, ElementsAre("popover dismissed", "delegate told"));
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("WhatsApp")));
+    d.driver().tap(ViewQuery::withText("Cancel"));
+    d.settle();
+    EXPECT_EQ(d.app(), nullptr);
 }
 
 // Without a super view controller, performing shows nothing and ends the app at once.
