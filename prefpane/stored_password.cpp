@@ -1,39 +1,19 @@
 #include "prefpane/stored_password.h"
 
-#include <sodium.h>
+#include "common/salted_secret.h"
 
 namespace brimolt::prefpane {
 
-namespace {
-
-constexpr std::string_view kSaltedPrefix = "$argon2id$";
-
-bool sodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
-} // namespace
-
 std::optional<std::string> hashLaunchPassword(std::string_view typed) {
-    if (!sodiumReady())
-        return std::nullopt;
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, typed.data(), typed.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return std::nullopt;
-    return std::string(out);
+    return saltSecret(typed);
 }
 
 bool isSaltedPasswordForm(std::string_view stored) {
-    return stored.starts_with(kSaltedPrefix);
+    return isSaltedSecret(stored);
 }
 
 bool saltedPasswordMatches(std::string_view stored, std::string_view typed) {
-    if (!sodiumReady() || !isSaltedPasswordForm(stored))
-        return false;
-    std::string text(stored); // the verifier reads a terminated string
-    return crypto_pwhash_str_verify(text.c_str(), typed.data(), typed.size()) == 0;
+    return saltedSecretMatches(stored, typed);
 }
 
 } // namespace brimolt::prefpane
