@@ -1,17 +1,10 @@
 #include "chatlock_device.h"
 
 #include "install.h"
-#include "springboard_module.h"
 
 #include "foundation/ns.h"
-#include "image/ImageData.h"
-#include "plist/Reader.hpp"
 #include "plist/Value.hpp"
 #include "plist/XmlWriter.hpp"
-
-#include <atomic>
-#include <cstdlib>
-#include <unistd.h>
 
 namespace brimolt::chatlock::testing {
 
@@ -23,54 +16,12 @@ using uikit::automation::ViewQuery;
 
 namespace {
 
-constexpr const char* kLibraryFolder = "/Library/MobileSubstrate/DynamicLibraries/";
 constexpr const char* kResourceFolder = "/Library/Application Support/Brimolt/";
-
-std::filesystem::path freshRoot() {
-    static std::atomic<int> counter{0};
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "device";
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("brimolt-chatlock-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-    std::filesystem::remove_all(root);
-    return root;
-}
-
-std::filesystem::path builtModule(std::string_view file) {
-    const char* dir = std::getenv("BRIMOLT_MODULE_DIR");
-    if (!dir || !*dir)
-        throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
-    return std::filesystem::path(dir) / std::string(file);
-}
-
-std::string filterPlist() {
-    plist::Array list;
-    for (int copy = 0; copy < 6; ++copy)
-        list.emplace_back(messenger::copyBundleIdentifier(copy));
-    plist::Dictionary filter;
-    filter.set("Bundles", plist::Value(std::move(list)));
-    plist::Dictionary root;
-    root.set("Filter", plist::Value(std::move(filter)));
-    return plist::writeXML(plist::Value(std::move(root)));
-}
-
-std::string png(std::uint32_t side) {
-    brimolt::image::RgbaPixels pixels(side, side);
-    auto image = brimolt::image::ImageData::fromPixels(std::move(pixels));
-    std::vector<std::uint8_t> bytes = image->pngRepresentation();
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::optional<plist::Value> readPlist(const sim::Device& device, const std::string& path) {
     if (!device.exists(path))
         return std::nullopt;
-    std::string bytes = device.readFile(path);
-    plist::ParseResult parsed = plist::parse(std::as_bytes(std::span(bytes.data(), bytes.size())));
-    return parsed.value;
+    return test_support::parsePlist(device.readFile(path));
 }
 
 // The chat row (a _WAChatSessionCellModern) a view lies in, or nil.
@@ -99,26 +50,10 @@ Ref<> presentedPinEntry(id controller) {
 
 } // namespace
 
-void runIn(sim::Process& p, const std::function<void()>& work) {
-    ASSERT_TRUE(p.run(work)) << p.name() << " ended: " << p.crashReason();
-}
-
-ChatLockDevice::ChatLockDevice(std::string_view profileKey) : root_(freshRoot()) {
-    const sim::DeviceProfile* profile = sim::findProfile(profileKey);
-    if (!profile)
-        throw std::invalid_argument("unknown profile " + std::string(profileKey));
-    device_ = std::make_unique<sim::Device>(*profile, root_, springboard::builtSpringBoardModule());
-    std::string base = kLibraryFolder + std::string("BRTChatProtection");
-    device_->copyIn(builtModule("BRTChatProtection.dylib"), base + ".dylib");
-    device_->writeFile(base + ".plist", filterPlist());
-    device_->writeFile(std::string(kResourceFolder) + kOpenPadlock, png(60));
-    device_->writeFile(std::string(kResourceFolder) + kClosedPadlock, png(60));
-}
-
-ChatLockDevice::~ChatLockDevice() {
-    device_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+ChatLockDevice::ChatLockDevice(std::string_view profileKey) : TestDevice("chatlock", profileKey) {
+    installModule("BRTChatProtection.dylib", "BRTChatProtection", test_support::messengerCopies());
+    device().writeFile(std::string(kResourceFolder) + kOpenPadlock, test_support::pngBytes(60, 60));
+    device().writeFile(std::string(kResourceFolder) + kClosedPadlock, test_support::pngBytes(60, 60));
 }
 
 void ChatLockDevice::installMessenger(std::string_view bundleId, std::vector<std::string> omit,
@@ -128,34 +63,23 @@ void ChatLockDevice::installMessenger(std::string_view bundleId, std::vector<std
     install.omit = std::move(omit);
     if (!version.empty())
         install.version = std::string(version);
-    messenger::installMessenger(*device_, install);
+    messenger::installMessenger(device(), install);
 }
 
 sim::Process& ChatLockDevice::launch(std::string_view bundleId) {
-    sim::Process* p = device_->launch(bundleId);
-    if (!p)
-        throw std::runtime_error("not installed: " + std::string(bundleId));
-    device_->runUntilIdle();
-    Driver(*p).settle();
-    if (!p->isRunning())
-        ADD_FAILURE() << bundleId << " ended: " << p->crashReason();
-    return *p;
-}
-
-Driver ChatLockDevice::driver(std::string_view bundleId) {
-    sim::Process* p = device_->findRunning(bundleId);
-    if (!p)
-        throw std::runtime_error("not running: " + std::string(bundleId));
-    return Driver(*p);
+    sim::Process& p = start(bundleId);
+    Driver(p).settle();
+    expectRunning(p, bundleId);
+    return p;
 }
 
 void ChatLockDevice::quit(std::string_view bundleId) {
-    if (sim::Process* p = device_->findRunning(bundleId))
-        device_->terminate(p);
+    if (sim::Process* p = device().findRunning(bundleId))
+        device().terminate(p);
 }
 
 std::string ChatLockDevice::documents(std::string_view bundleId) const {
-    const sim::InstalledApp* app = device_->findApp(bundleId);
+    const sim::InstalledApp* app = device().findApp(bundleId);
     if (!app)
         throw std::runtime_error("not installed: " + std::string(bundleId));
     return app->homePath + "/Documents";
@@ -170,7 +94,7 @@ std::string ChatLockDevice::pinFile(std::string_view bundleId) const {
 }
 
 std::optional<std::vector<std::string>> ChatLockDevice::lockedChats(std::string_view bundleId) const {
-    std::optional<plist::Value> root = readPlist(*device_, listFile(bundleId));
+    std::optional<plist::Value> root = readPlist(device(), listFile(bundleId));
     if (!root || !root->array())
         return std::nullopt;
     std::vector<std::string> names;
@@ -186,11 +110,11 @@ void ChatLockDevice::writeLockedChats(const std::vector<std::string>& names, std
     plist::Array list;
     for (const std::string& n : names)
         list.emplace_back(n);
-    device_->writeFile(listFile(bundleId), plist::writeXML(plist::Value(std::move(list))));
+    device().writeFile(listFile(bundleId), plist::writeXML(plist::Value(std::move(list))));
 }
 
 std::optional<std::string> ChatLockDevice::storedPin(std::string_view bundleId) const {
-    std::optional<plist::Value> root = readPlist(*device_, pinFile(bundleId));
+    std::optional<plist::Value> root = readPlist(device(), pinFile(bundleId));
     if (!root || !root->dictionary())
         return std::nullopt;
     const plist::Value* value = root->dictionary()->find("lockChatBRTPass");
@@ -202,7 +126,7 @@ std::optional<std::string> ChatLockDevice::storedPin(std::string_view bundleId) 
 void ChatLockDevice::writeStoredPin(std::string_view value, std::string_view bundleId) {
     plist::Dictionary root;
     root.set("lockChatBRTPass", plist::Value(value));
-    device_->writeFile(pinFile(bundleId), plist::writeXML(plist::Value(std::move(root))));
+    device().writeFile(pinFile(bundleId), plist::writeXML(plist::Value(std::move(root))));
 }
 
 void ChatLockDevice::typePin(Driver& screen, std::string_view digits) {

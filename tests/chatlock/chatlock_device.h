@@ -3,14 +3,8 @@
 // way the suite's package lays it out (the module, its filter list naming the six copies, and
 // the padlock images), for the chat lock's tests. The chat-lock files live in each copy's
 // Documents folder; the tests read and write them as files.
-#include "device/device.h"
-#include "runtime/runtime.h"
-#include "uikit/automation.h"
+#include "test_device.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,21 +17,20 @@ inline constexpr const char* kCopy1 = "net.whatsapp.WhatsApp1";
 inline constexpr const char* kOpenPadlock = "unlockIcon1.png";
 inline constexpr const char* kClosedPadlock = "lockIcon1.png";
 
-class ChatLockDevice {
+using test_support::runIn;
+
+class ChatLockDevice : public test_support::TestDevice {
   public:
     explicit ChatLockDevice(std::string_view profileKey = "iphone5-ios7");
-    ~ChatLockDevice();
-    ChatLockDevice(const ChatLockDevice&) = delete;
-    ChatLockDevice& operator=(const ChatLockDevice&) = delete;
-
-    sim::Device& device() { return *device_; }
 
     // Installs a copy of the messenger (the later version unless told), leaving out members.
     void installMessenger(std::string_view bundleId = kCopy0, std::vector<std::string> omit = {},
                           std::string_view version = {});
     // Launches an installed copy and lets its launch run to the end.
     sim::Process& launch(std::string_view bundleId = kCopy0);
-    uikit::automation::Driver driver(std::string_view bundleId = kCopy0);
+    uikit::automation::Driver driver(std::string_view bundleId = kCopy0) {
+        return TestDevice::driver(bundleId);
+    }
     // Ends a running copy, as the app switcher does.
     void quit(std::string_view bundleId = kCopy0);
 
@@ -51,10 +44,6 @@ class ChatLockDevice {
     std::optional<std::string> storedPin(std::string_view bundleId = kCopy0) const;
     // A PIN file holding this value as it is (an earlier version's four digits, or anything).
     void writeStoredPin(std::string_view value, std::string_view bundleId = kCopy0);
-    void writeFile(const std::string& devicePath, std::string_view bytes) {
-        device_->writeFile(devicePath, bytes);
-    }
-    bool exists(const std::string& devicePath) const { return device_->exists(devicePath); }
 
     // ---- the screen ------------------------------------------------------------------------
     // Taps the digits of a PIN on the PIN entry screen in front.
@@ -68,15 +57,8 @@ class ChatLockDevice {
     // Locks a chat from its row, as a person would, with the list file as it is.
     static void lockFromRow(uikit::automation::Driver& screen, std::string_view chat);
 
-    std::size_t logLines(std::string_view text) const { return device_->syslogMatching(text).size(); }
-
   private:
     std::string documents(std::string_view bundleId) const;
-    std::filesystem::path root_;
-    std::unique_ptr<sim::Device> device_;
 };
-
-// Runs work as a process; fails the test when the process does not survive it.
-void runIn(sim::Process& p, const std::function<void()>& work);
 
 } // namespace brimolt::chatlock::testing

@@ -1,34 +1,20 @@
 #include "component_host.h"
 
+#include "test_device.h"
+
 #include "uikit/touch_delivery.h"
 #include "uikit/ui_window.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <string>
 
 namespace brimolt::components::testing {
 
 namespace {
 constexpr const char* kHostBundle = "com.dorvanel.tests.ComponentHost";
-
-std::filesystem::path freshRoot() {
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("brimolt-components-") + info->test_suite_name() + "-" + info->name() +
-                       "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
-    return root;
-}
 } // namespace
 
 void ComponentHost::SetUp() {
-    root_ = freshRoot();
+    root_ = test_support::freshRoot("components");
     device_ = std::make_unique<sim::Device>(sim::defaultProfile(), root_);
     device_->installApp({}, kHostBundle, "1.0", "ComponentHost");
     process_ = device_->launch(kHostBundle);

@@ -1,85 +1,33 @@
 #include "music_device.h"
 
 #include "install.h"
-#include "springboard_module.h"
 
 #include "device/app_registry.h"
 #include "foundation/ns.h"
-#include "image/ImageData.h"
 #include "messageui/outgoing_messages.h"
 #include "runtime/block.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <unistd.h>
-
 namespace brimolt::musicapp::testing {
 
-namespace {
-
-std::filesystem::path freshRoot() {
-    static std::atomic<int> counter{0};
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "device";
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("brimolt-music-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-    std::filesystem::remove_all(root);
-    return root;
-}
-
-std::filesystem::path builtModule(std::string_view file) {
-    const char* dir = std::getenv("BRIMOLT_MODULE_DIR");
-    if (!dir || !*dir)
-        throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
-    return std::filesystem::path(dir) / std::string(file);
-}
-
-std::string smallPng() {
-    brimolt::image::RgbaPixels pixels(8, 8);
-    auto image = brimolt::image::ImageData::fromPixels(std::move(pixels));
-    std::vector<std::uint8_t> png = image->pngRepresentation();
-    return std::string(png.begin(), png.end());
-}
-
-} // namespace
-
-void runIn(sim::Process& p, const std::function<void()>& work) {
-    ASSERT_TRUE(p.run(work)) << p.name() << " ended: " << p.crashReason();
-}
-
-MusicDevice::MusicDevice(std::string_view profileKey) : root_(freshRoot()) {
-    const sim::DeviceProfile* profile = sim::findProfile(profileKey);
-    if (!profile)
-        throw std::invalid_argument("unknown profile " + std::string(profileKey));
-    device_ = std::make_unique<sim::Device>(*profile, root_, springboard::builtSpringBoardModule());
-
+MusicDevice::MusicDevice(std::string_view profileKey) : TestDevice("music", profileKey) {
     sim::AppManifest manifest;
     manifest.bundleIdentifier = kAppBundle;
     manifest.version = "1.0";
     manifest.executableName = "BRTMusicApp";
     manifest.displayName = "BRTMusic";
     manifest.systemApp = true;
-    device_->installApp(builtModule("BRTMusicApp"), manifest);
-    std::filesystem::create_directories(device_->hostPath(kMusicFolder));
+    device().installApp(test_support::builtModule("BRTMusicApp"), manifest);
+    std::filesystem::create_directories(device().hostPath(kMusicFolder));
     for (const char* image :
          {"ZEPOpenInActivity@2x.png", "ZEPOpenInActivity7@2x.png", "mailActivity.png", "textActivity.png"})
-        device_->writeFile(std::string("/Library/Application Support/Brimolt/") + image, smallPng());
-}
-
-MusicDevice::~MusicDevice() {
-    device_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+        device().writeFile(std::string("/Library/Application Support/Brimolt/") + image,
+                           test_support::pngBytes(8, 8));
 }
 
 void MusicDevice::installMessenger() {
     messenger::MessengerInstall install;
     install.bundleIdentifier = kMessenger;
-    messenger::installMessenger(*device_, install);
+    messenger::installMessenger(device(), install);
 }
 
 void MusicDevice::installDocumentApp(std::string_view bundleId, std::string_view name,
@@ -89,11 +37,11 @@ void MusicDevice::installDocumentApp(std::string_view bundleId, std::string_view
     manifest.version = "1.0";
     manifest.executableName = std::string(name);
     manifest.documentContentTypes = std::move(types);
-    device_->installApp({}, manifest);
+    device().installApp({}, manifest);
 }
 
 void MusicDevice::addMailAccount() {
-    messageui::addMailAccount(*device_, "ada@example.com");
+    messageui::addMailAccount(device(), "ada@example.com");
 }
 
 mediaplayer::LibrarySong MusicDevice::addSong(std::string_view title, std::string_view extension,
@@ -104,20 +52,19 @@ mediaplayer::LibrarySong MusicDevice::addSong(std::string_view title, std::strin
     song.fileExtension = std::string(extension);
     song.bytes = mediaplayer::sampleSongBytes(extension, seconds);
     song.isProtected = isProtected;
-    return mediaplayer::addSong(*device_, song);
+    return mediaplayer::addSong(device(), song);
 }
 
 std::string MusicDevice::libraryBytes(const mediaplayer::LibrarySong& song) const {
-    return device_->readFile(song.filePath);
+    return device().readFile(song.filePath);
 }
 
 sim::Process& MusicDevice::launch() {
-    sim::Process* p = device_->launch(kAppBundle);
+    sim::Process* p = device().launch(kAppBundle);
     if (!p)
         throw std::runtime_error("the music app is not installed");
     settle();
-    if (!p->isRunning())
-        ADD_FAILURE() << "the music app ended: " << p->crashReason();
+    expectRunning(*p, "the music app");
     return *p;
 }
 
@@ -139,9 +86,9 @@ void MusicDevice::settle() {
     for (int i = 0; i < 4; ++i) {
         if (sim::Process* p = app())
             uikit::automation::Driver(*p).settle();
-        device_->advance(0.5);
+        device().advance(0.5);
     }
-    device_->runUntilIdle();
+    device().runUntilIdle();
 }
 
 objc::Ref<> MusicDevice::presentedOverPicker() {
@@ -182,7 +129,7 @@ std::vector<std::string> MusicDevice::controllersOnScreen() {
 }
 
 std::string MusicDevice::songFile(std::string_view extension) const {
-    return device_->readFile(std::string(kMusicFolder) + "Song." + std::string(extension));
+    return device().readFile(std::string(kMusicFolder) + "Song." + std::string(extension));
 }
 
 } // namespace brimolt::musicapp::testing

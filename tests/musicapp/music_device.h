@@ -3,15 +3,10 @@
 // scheme) and the music app installed as the suite's package installs it: the app under
 // /Applications, its data folder, and the activity images (small PNGs here). Songs are added
 // to the device's music library by the tests.
-#include "device/device.h"
+#include "test_device.h"
+
 #include "mediaplayer/music_library.h"
-#include "runtime/runtime.h"
-#include "uikit/automation.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +17,11 @@ inline constexpr const char* kAppBundle = "com.dorvanel.BRTMusicApp";
 inline constexpr const char* kMessenger = "net.whatsapp.WhatsApp";
 inline constexpr const char* kMusicFolder = "/var/mobile/Library/Brimolt/BRTMusic/";
 
-class MusicDevice {
+using test_support::runIn;
+
+class MusicDevice : public test_support::TestDevice {
   public:
     explicit MusicDevice(std::string_view profileKey = "iphone5-ios7");
-    ~MusicDevice();
-    MusicDevice(const MusicDevice&) = delete;
-    MusicDevice& operator=(const MusicDevice&) = delete;
-
-    sim::Device& device() { return *device_; }
 
     void installMessenger();
     // Another app that opens the given document types.
@@ -43,7 +35,7 @@ class MusicDevice {
 
     // Launches the app and lets the picker come up.
     sim::Process& launch();
-    sim::Process* app() const { return device_->findRunning(kAppBundle); }
+    sim::Process* app() const { return device().findRunning(kAppBundle); }
     uikit::automation::Driver driver();
     // Taps a song in the picker, then lets the export and what follows it run.
     void pick(std::string_view title);
@@ -59,14 +51,6 @@ class MusicDevice {
     std::vector<std::string> controllersOnScreen();
     // The file in the music folder, "" when missing.
     std::string songFile(std::string_view extension) const;
-    bool logged(std::string_view text) const { return !device_->syslogMatching(text).empty(); }
-
-  private:
-    std::filesystem::path root_;
-    std::unique_ptr<sim::Device> device_;
 };
-
-// Runs work as a process; fails the test when the process does not survive it.
-void runIn(sim::Process& p, const std::function<void()>& work);
 
 } // namespace brimolt::musicapp::testing

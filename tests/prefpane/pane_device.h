@@ -3,11 +3,10 @@
 // suite's package lays them out (the bundle under /Library/PreferenceBundles/, its
 // PreferenceLoader entry), for the tests of the panes. SpringBoard watches Darwin
 // notifications for the tests, so a post is seen where another process receives it.
-#include "device/device.h"
-#include "plist/Value.hpp"
-#include "uikit/automation.h"
+#include "test_device.h"
 
-#include <filesystem>
+#include "plist/Value.hpp"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,14 +25,9 @@ inline constexpr const char* kBundlePath = "/Library/PreferenceBundles/BrimoltPr
 std::string preferencePath(std::string_view domain);
 std::string changedNotification(std::string_view domain);
 
-class PaneDevice {
+class PaneDevice : public brimolt::test_support::TestDevice {
   public:
     explicit PaneDevice(std::string_view profileKey = "iphone5-ios7");
-    ~PaneDevice();
-    PaneDevice(const PaneDevice&) = delete;
-    PaneDevice& operator=(const PaneDevice&) = delete;
-
-    sim::Device& device() { return *device_; }
 
     // An app that opens http and https addresses and logs "WebBrowser opens <address>".
     void installBrowser();
@@ -59,8 +53,6 @@ class PaneDevice {
     int deliveries(const std::string& name) const;
 
   private:
-    std::filesystem::path scratch_;
-    std::unique_ptr<sim::Device> device_;
     std::shared_ptr<std::map<std::string, int>> delivered_;
 };
 

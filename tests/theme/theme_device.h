@@ -3,17 +3,11 @@
 // way the suite's package lays it out (the module and its filter list under
 // /Library/MobileSubstrate/DynamicLibraries/), for the tests of the theme library. The main
 // preference file and the colour file are written by the tests.
-#include "device/device.h"
+#include "test_device.h"
+
 #include "plist/Value.hpp"
-#include "runtime/runtime.h"
-#include "uikit/automation.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +24,11 @@ inline constexpr objc::NSInteger kMessengerFontSize = 17;
 // The colour file's keys and values, as the Settings pane writes them.
 using ColorFile = std::map<std::string, plist::Value>;
 
-class ThemeDevice {
-  public:
-    explicit ThemeDevice(std::string_view profileKey = "iphone5-ios7");
-    ~ThemeDevice();
-    ThemeDevice(const ThemeDevice&) = delete;
-    ThemeDevice& operator=(const ThemeDevice&) = delete;
+using test_support::runIn;
 
-    sim::Device& device() { return *device_; }
+class ThemeDevice : public test_support::TestDevice {
+  public:
+    explicit ThemeDevice(std::string_view profileKey = "iphone5-ios7") : TestDevice("theme", profileKey) {}
 
     // BrimoltColor with the package's filter list, or with one naming the six copies and the
     // further bundles given.
@@ -49,11 +40,6 @@ class ThemeDevice {
     // The main domain with exactly these host-copy switches on.
     void serveCopies(const std::vector<std::string>& switchesOn);
     void writeColorFile(const ColorFile& values);
-    void writeFile(std::string_view devicePath, std::string_view bytes) {
-        device_->writeFile(devicePath, bytes);
-    }
-    std::string readFile(std::string_view devicePath) const { return device_->readFile(devicePath); }
-    bool exists(std::string_view devicePath) const { return device_->exists(devicePath); }
     // The colour file as a dictionary; fails the test when it does not read as one.
     plist::Dictionary colorFile() const;
 
@@ -62,7 +48,7 @@ class ThemeDevice {
     void installMessenger(std::string_view bundleId, std::vector<std::string> omit = {},
                           std::string_view executableName = "WhatsApp");
     // Launches an installed app and lets it settle; it may end while doing so.
-    sim::Process& launch(std::string_view bundleId);
+    sim::Process& launch(std::string_view bundleId) { return start(bundleId); }
     uikit::automation::Driver driver(sim::Process& p) { return uikit::automation::Driver(p); }
 
     // Posts the colour domain's change notification, as the Settings app does, and lets every
@@ -75,14 +61,7 @@ class ThemeDevice {
 
     // Syslog lines of the process containing `text`.
     std::size_t logLines(sim::Process& p, std::string_view text) const;
-
-  private:
-    std::filesystem::path root_;
-    std::unique_ptr<sim::Device> device_;
 };
-
-// Runs work as a process; fails the test when the process does not survive it.
-void runIn(sim::Process& p, const std::function<void()>& work);
 
 // A colour file value as the colour picker writes it.
 inline plist::Value hex(const char* text) {

@@ -2,15 +2,10 @@
 // A simulated device with SpringBoard, messenger copies and the wallpaper library installed
 // the way the suite's package installs it, for the tests of the wallpaper library. The main
 // preference file, the wallpaper folders and the library's filter are written by the tests.
-#include "device/device.h"
-#include "runtime/runtime.h"
-#include "uikit/automation.h"
+#include "test_device.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,21 +24,16 @@ inline constexpr const char* kSuiteFolder = "/Library/Application Support/Brimol
 // stands for no item at all.
 using Item = std::optional<std::string>;
 
-class WallpaperDevice {
-  public:
-    explicit WallpaperDevice(std::string_view profileKey = "iphone5-ios7");
-    ~WallpaperDevice();
-    WallpaperDevice(const WallpaperDevice&) = delete;
-    WallpaperDevice& operator=(const WallpaperDevice&) = delete;
+using test_support::runIn;
 
-    sim::Device& device() { return *device_; }
+class WallpaperDevice : public test_support::TestDevice {
+  public:
+    explicit WallpaperDevice(std::string_view profileKey = "iphone5-ios7")
+        : TestDevice("wallpaper", profileKey) {}
 
     // Installs the library with a filter naming the six copies' bundle identifiers and the
     // further ones given.
     void installLibrary(const std::vector<std::string>& extraBundles = {});
-    // Installs a further test library module (built with the project) under a file name.
-    void installModule(std::string_view moduleFile, std::string_view name,
-                       const std::vector<std::string>& bundles);
     // The main domain's file, with boolean values; a key given as a string is written as one.
     void writeMainPreferences(const std::map<std::string, bool>& switches);
     void writeMainPreferencesRaw(std::string_view xml);
@@ -51,12 +41,9 @@ class WallpaperDevice {
     void installMessenger(std::string_view bundleId, std::vector<std::string> omit = {});
     // A plain app with no executable (it runs, loads libraries and does nothing else).
     void installPlainApp(std::string_view bundleId, std::string_view executableName);
-    sim::Process& launch(std::string_view bundleId);
-    uikit::automation::Driver driver(std::string_view bundleId);
 
     // A PNG of the given size at a device path (folders made as needed).
     void writeImage(const std::string& devicePath, std::uint32_t width = 64, std::uint32_t height = 96);
-    void writeFile(const std::string& devicePath, std::string_view bytes);
 
     // Whether the wallpaper screen's class carries the library's methods in the process.
     bool hooksInstalled(sim::Process& p);
@@ -72,17 +59,10 @@ class WallpaperDevice {
     std::vector<Item> thumbs(sim::Process& p, objc::id screen, std::size_t upTo);
     std::size_t photoCount(sim::Process& p, objc::id screen);
     // The screen on top of the settings tab's navigation stack.
-    objc::Ref<> topScreen(sim::Process& p);
-
-    std::size_t logLines(std::string_view text) const { return device_->syslogMatching(text).size(); }
+    objc::Ref<> topScreen(sim::Process& p) { return test_support::topScreen(p); }
 
   private:
     std::vector<Item> items(sim::Process& p, objc::id screen, const char* selector, std::size_t upTo);
-    std::filesystem::path root_;
-    std::unique_ptr<sim::Device> device_;
 };
-
-// Runs work as a process; fails the test when the process does not survive it.
-void runIn(sim::Process& p, const std::function<void()>& work);
 
 } // namespace brimolt::wallpaper::testing
