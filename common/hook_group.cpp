@@ -8,7 +8,8 @@ std::string archTypes(const char* types32, const char* types64) {
     return objc::Runtime::require().is64() ? types64 : types32;
 }
 
-HookGroup& HookGroup::replace(const char* className, const char* selector, objc::IMP replacement, objc::IMP* slot) {
+HookGroup& HookGroup::replace(const char* className, const char* selector, objc::IMP replacement,
+                              objc::IMP* slot) {
     entries_.push_back({className, selector, true, replacement, slot, {}});
     return *this;
 }
@@ -27,10 +28,13 @@ void HookGroup::install() const {
             cls = objc::objc_getClass(e.className.c_str());
             lastName = &e.className;
         }
-        if (!cls) continue;
+        if (!cls)
+            continue;
         objc::SEL sel = objc::sel_registerName(e.selector);
-        if (e.replaces) objc::MSHookMessageEx(cls, sel, e.implementation, e.slot);
-        else objc::class_addMethod(cls, sel, e.implementation, e.types.c_str());
+        if (e.replaces)
+            objc::MSHookMessageEx(cls, sel, e.implementation, e.slot);
+        else
+            objc::class_addMethod(cls, sel, e.implementation, e.types.c_str());
     }
 }
 

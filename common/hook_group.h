@@ -18,7 +18,7 @@ namespace brimolt {
 std::string archTypes(const char* types32, const char* types64);
 
 class HookGroup {
-public:
+  public:
     explicit HookGroup(std::string name) : name_(std::move(name)) {}
 
     HookGroup& replace(const char* className, const char* selector, objc::IMP replacement, objc::IMP* slot);
@@ -27,7 +27,7 @@ public:
     void install() const;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     struct Entry {
         std::string className;
         std::string selector;

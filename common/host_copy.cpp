@@ -6,17 +6,20 @@ namespace brimolt {
 
 HostCopySwitches readHostCopySwitches(const PreferenceReading& mainDomain) {
     HostCopySwitches switches{};
-    for (const HostCopy& copy : kHostCopies) switches[copy.number] = mainDomain.boolean(copy.switchKey);
+    for (const HostCopy& copy : kHostCopies)
+        switches[copy.number] = mainDomain.boolean(copy.switchKey);
     return switches;
 }
 
 int selectHostCopy(const HostCopySwitches& switches, const std::function<void(int copy)>& serve) {
     int served = -1;
     for (const HostCopy& copy : kHostCopies) {
-        if (!switches[copy.number]) continue;
+        if (!switches[copy.number])
+            continue;
         objc::Ref<> bundle = objc::send<objc::Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
         objc::Ref<> identifier = objc::send<objc::Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
-        if (!identifier || ns::toStd(identifier) != copy.bundleIdentifier) continue;
+        if (!identifier || ns::toStd(identifier) != copy.bundleIdentifier)
+            continue;
         served = copy.number;
         serve(copy.number);
     }

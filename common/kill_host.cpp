@@ -4,6 +4,8 @@
 
 namespace brimolt {
 
-void killHost() { (void)sim::system("killall WhatsApp"); }
+void killHost() {
+    (void)sim::system("killall WhatsApp");
+}
 
 } // namespace brimolt

@@ -6,20 +6,16 @@
 
 namespace brimolt {
 
-template <class Library>
-struct LibraryInstanceSlot {
-    Library* instance = nullptr;
-};
+template <class Library> struct LibraryInstanceSlot { Library* instance = nullptr; };
 
 // Records `library` as the running process's instance of its class.
-template <class Library>
-void setCurrentLibrary(Library* library) {
-    if (sim::Process* p = sim::currentProcess()) p->state<LibraryInstanceSlot<Library>>().instance = library;
+template <class Library> void setCurrentLibrary(Library* library) {
+    if (sim::Process* p = sim::currentProcess())
+        p->state<LibraryInstanceSlot<Library>>().instance = library;
 }
 
 // The running process's instance of a library, or nullptr.
-template <class Library>
-Library* currentLibrary() {
+template <class Library> Library* currentLibrary() {
     sim::Process* p = sim::currentProcess();
     auto* slot = p ? p->existingState<LibraryInstanceSlot<Library>>() : nullptr;
     return slot ? slot->instance : nullptr;

@@ -8,7 +8,8 @@ using objc::Ref;
 using objc::send;
 
 Ref<> PreferenceReading::value(const char* key) const {
-    if (!dictionary_) return nullptr;
+    if (!dictionary_)
+        return nullptr;
     return send<Ref<>>(dictionary_, OBJC_SEL("objectForKey:"), ns::str(key));
 }
 

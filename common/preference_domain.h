@@ -12,7 +12,7 @@ namespace brimolt {
 // One whole reading of a domain's file. A file that is missing, unreadable or whose root is
 // not a dictionary reads as if every key were missing.
 class PreferenceReading {
-public:
+  public:
     explicit PreferenceReading(objc::Ref<> dictionary) : dictionary_(std::move(dictionary)) {}
 
     // Whether the file read as a dictionary.
@@ -26,13 +26,13 @@ public:
     objc::Ref<> string(const char* key) const;
     objc::id dictionary() const { return dictionary_.get(); }
 
-private:
+  private:
     objc::Ref<> value(const char* key) const;
     objc::Ref<> dictionary_;
 };
 
 class PreferenceDomain {
-public:
+  public:
     explicit PreferenceDomain(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -45,7 +45,7 @@ public:
     // write succeeded.
     bool write(objc::id dictionary) const;
 
-private:
+  private:
     std::string name_;
 };
 

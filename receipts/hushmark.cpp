@@ -1,8 +1,8 @@
 #include "receipts/hushmark.h"
 
+#include "common/hook_group.h"
 #include "common/host_copy.h"
 #include "common/host_version.h"
-#include "common/hook_group.h"
 #include "common/kill_host.h"
 #include "common/library_instance.h"
 #include "common/preferences_changed.h"
@@ -19,40 +19,52 @@ using objc::Ref;
 using objc::SEL;
 
 namespace {
-constexpr std::array<const char*, 3> kBulletinObservers{
-    "SBBulletinObserverViewController", "SBBulletinBannerController", "SBLockScreenNotificationListController"};
+constexpr std::array<const char*, 3> kBulletinObservers{"SBBulletinObserverViewController",
+                                                        "SBBulletinBannerController",
+                                                        "SBLockScreenNotificationListController"};
 
 // ---- the receipt replacements ------------------------------------------------------------
 // Each holds the receipt back while readMark is on; otherwise passes the call on unchanged.
 void XMPPConnection_sendDeliveryReceiptAck(Hushmark& lib, IMP replaced, id self, SEL cmd, id ack) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, ack);
 }
-void XMPPConnection_sendDeliveryReceiptsForChatMessages(Hushmark& lib, IMP replaced, id self, SEL cmd, id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+void XMPPConnection_sendDeliveryReceiptsForChatMessages(Hushmark& lib, IMP replaced, id self, SEL cmd,
+                                                        id messages) {
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, messages);
 }
-void XMPPConnection_internalSendDeliveryReceiptsForStanzas(Hushmark& lib, IMP replaced, id self, SEL cmd, id stanzas) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+void XMPPConnection_internalSendDeliveryReceiptsForStanzas(Hushmark& lib, IMP replaced, id self, SEL cmd,
+                                                           id stanzas) {
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, stanzas);
 }
 // The one receipt call that is always passed on: held back, it goes with no messages and
 // no completion.
-void XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(Hushmark& lib, IMP replaced, id self, SEL cmd,
-                                                                   id messages, id completion) {
-    if (lib.readMark.load(std::memory_order_relaxed)) objc::imp_call<void>(replaced, self, cmd, nullptr, nullptr);
-    else objc::imp_call<void>(replaced, self, cmd, messages, completion);
+void XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(Hushmark& lib, IMP replaced, id self,
+                                                                   SEL cmd, id messages, id completion) {
+    if (lib.readMark.load(std::memory_order_relaxed))
+        objc::imp_call<void>(replaced, self, cmd, nullptr, nullptr);
+    else
+        objc::imp_call<void>(replaced, self, cmd, messages, completion);
 }
-void XMPPConnection_sendDeliveryReceiptsForMessages(Hushmark& lib, IMP replaced, id self, SEL cmd, id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+void XMPPConnection_sendDeliveryReceiptsForMessages(Hushmark& lib, IMP replaced, id self, SEL cmd,
+                                                    id messages) {
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, messages);
 }
 void XMPPConnection_sendRReceiptsForChatMessages(Hushmark& lib, IMP replaced, id self, SEL cmd, id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, messages);
 }
 void XMPPConnection_sendPlayedReceiptForMessage(Hushmark& lib, IMP replaced, id self, SEL cmd, id message) {
-    if (lib.readMark.load(std::memory_order_relaxed)) return;
+    if (lib.readMark.load(std::memory_order_relaxed))
+        return;
     objc::imp_call<void>(replaced, self, cmd, message);
 }
 
@@ -87,11 +99,12 @@ void Hushmark::initReadMarkTweak() {
 void Hushmark::installBulletinHooks() {
     for (std::size_t i = 0; i < kBulletinObservers.size(); ++i) {
         IMP* slot = &bulletinSlots_[i];
-        IMP replacement = objc::imp_make([this, slot](id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
-            filterBulletin(self, cmd, observer, bulletin, feed, *slot);
-        });
-        objc::MSHookMessageEx(objc::objc_getClass(kBulletinObservers[i]), OBJC_SEL("observer:addBulletin:forFeed:"),
-                              replacement, slot);
+        IMP replacement =
+            objc::imp_make([this, slot](id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
+                filterBulletin(self, cmd, observer, bulletin, feed, *slot);
+            });
+        objc::MSHookMessageEx(objc::objc_getClass(kBulletinObservers[i]),
+                              OBJC_SEL("observer:addBulletin:forFeed:"), replacement, slot);
     }
 }
 
@@ -103,10 +116,12 @@ void Hushmark::installReceiptGroup(int copy) {
         group.replace("XMPPConnection", "sendDeliveryReceiptAck:",
                       oneArgumentHook(*this, &slots[0], XMPPConnection_sendDeliveryReceiptAck), &slots[0]);
         group.replace("XMPPConnection", "sendDeliveryReceiptsForChatMessages:",
-                      oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForChatMessages), &slots[1]);
-        group.replace("XMPPConnection", "internalSendDeliveryReceiptsForStanzas:",
-                      oneArgumentHook(*this, &slots[2], XMPPConnection_internalSendDeliveryReceiptsForStanzas),
-                      &slots[2]);
+                      oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForChatMessages),
+                      &slots[1]);
+        group.replace(
+            "XMPPConnection", "internalSendDeliveryReceiptsForStanzas:",
+            oneArgumentHook(*this, &slots[2], XMPPConnection_internalSendDeliveryReceiptsForStanzas),
+            &slots[2]);
         group.install();
         installedGroup_ = group.name();
         return;
@@ -116,12 +131,13 @@ void Hushmark::installReceiptGroup(int copy) {
     IMP* completionSlot = &slots[0];
     group.replace("XMPPConnection", "sendDeliveryReceiptsForChatMessages:completion:",
                   objc::imp_make([this, completionSlot](id self, SEL cmd, id messages, id completion) {
-                      XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(*this, *completionSlot, self, cmd,
-                                                                                    messages, completion);
+                      XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(
+                          *this, *completionSlot, self, cmd, messages, completion);
                   }),
                   completionSlot);
     group.replace("XMPPConnection", "sendDeliveryReceiptsForMessages:",
-                  oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForMessages), &slots[1]);
+                  oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForMessages),
+                  &slots[1]);
     group.replace("XMPPConnection", "sendRReceiptsForChatMessages:",
                   oneArgumentHook(*this, &slots[2], XMPPConnection_sendRReceiptsForChatMessages), &slots[2]);
     group.replace("XMPPConnection", "sendPlayedReceiptForMessage:",
@@ -142,15 +158,19 @@ void Hushmark::loadReadMark() {
     readMark.store(false, std::memory_order_relaxed);
 }
 
-void Hushmark::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStringRef, const void*, CFDictionaryRef) {
+void Hushmark::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStringRef, const void*,
+                                          CFDictionaryRef) {
     killHost();
     if (Hushmark* lib = currentLibrary<Hushmark>())
-        lib->readMark.store(PreferenceDomain(kHushmarkDomain).read().boolean("readMark"), std::memory_order_relaxed);
+        lib->readMark.store(PreferenceDomain(kHushmarkDomain).read().boolean("readMark"),
+                            std::memory_order_relaxed);
 }
 
 } // namespace brimolt::receipts
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() { return new brimolt::receipts::Hushmark; }
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new brimolt::receipts::Hushmark;
+}
 
 extern "C" const char* HushmarkInstalledGroup() {
     auto* lib = brimolt::currentLibrary<brimolt::receipts::Hushmark>();

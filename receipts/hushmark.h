@@ -16,7 +16,7 @@ inline constexpr const char* kHushmarkDomain = "com.dorvanel.hushmark";
 inline constexpr std::size_t kBulletinKeyLength = 21;
 
 class Hushmark : public sim::LoadedLibrary {
-public:
+  public:
     Hushmark();
 
     // The library's initializer: everything is set up at load, in every process.
@@ -34,10 +34,10 @@ public:
     const std::string& installedGroup() const { return installedGroup_; }
 
     // The bulletin replacements' shared filter; `replaced` is the calling replacement's slot.
-    void filterBulletin(objc::id self, objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed,
-                        objc::IMP replaced);
+    void filterBulletin(objc::id self, objc::SEL cmd, objc::id observer, objc::id bulletin,
+                        objc::NSUInteger feed, objc::IMP replaced);
 
-private:
+  private:
     void installBulletinHooks();
     void installReceiptGroup(int copy);
     void loadReadMark();

@@ -1,7 +1,7 @@
 #include "wallpaper/brimolt_new.h"
 
-#include "common/host_copy.h"
 #include "common/hook_group.h"
+#include "common/host_copy.h"
 #include "common/kill_host.h"
 #include "common/library_instance.h"
 #include "common/preferences_changed.h"
@@ -32,7 +32,8 @@ constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
 constexpr NSUInteger UIRectEdgeTop = 1;
 
 Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
+    return send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b,
+                       a);
 }
 
 // The names of the entries directly in a folder, in the order the file manager yields them;
@@ -72,8 +73,9 @@ void BrimoltNew::BrimoltNewConstructor() {
     Ref<> queue = send<Ref<>>(objc::objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
     Ref<> block = objc::block_make([this](id) { DidFinishLaunchingHandler(); });
     // The registration is kept by the centre for the process's life and never removed.
-    launchObserver_ = send<Ref<>>(center, OBJC_SEL("addObserverForName:object:queue:usingBlock:"),
-                                  ns::str("UIApplicationDidFinishLaunchingNotification"), nullptr, queue, block);
+    launchObserver_ =
+        send<Ref<>>(center, OBJC_SEL("addObserverForName:object:queue:usingBlock:"),
+                    ns::str("UIApplicationDidFinishLaunchingNotification"), nullptr, queue, block);
 }
 
 void BrimoltNew::DidFinishLaunchingHandler() {
@@ -99,8 +101,8 @@ void BrimoltNew::installGroup(int copy) {
     std::string name = copy == 0 ? "WHATSOLD" : "WHATSOLD" + std::to_string(copy);
     IMP* slot = &viewWillAppearSlots_[copy];
     HookGroup group(name);
-    group.replace(kWallpaperScreen, "viewWillAppear:",
-                  objc::imp_make([this, slot](id self, SEL cmd, BOOL animated) {
+    group.replace(kWallpaperScreen,
+                  "viewWillAppear:", objc::imp_make([this, slot](id self, SEL cmd, BOOL animated) {
                       wallpaperScreenWillAppear(self, cmd, animated, *slot);
                   }),
                   slot);
@@ -109,8 +111,8 @@ void BrimoltNew::installGroup(int copy) {
     group.add(kWallpaperScreen, "numberOfPhotosInPhotoBrowser:",
               objc::imp_make([this](id, SEL, id) -> NSUInteger { return ns::count(wallpaperPhotos); }),
               archTypes("I@:@", "Q@:@"));
-    group.add(kWallpaperScreen, "photoBrowser:photoAtIndex:",
-              objc::imp_make([this](id, SEL, id, NSUInteger index) -> Ref<> {
+    group.add(kWallpaperScreen,
+              "photoBrowser:photoAtIndex:", objc::imp_make([this](id, SEL, id, NSUInteger index) -> Ref<> {
                   return index < ns::count(wallpaperPhotos) ? ns::at(wallpaperPhotos, index) : nullptr;
               }),
               archTypes("@@:@I", "@@:@Q"));
@@ -119,8 +121,8 @@ void BrimoltNew::installGroup(int copy) {
                   return index < ns::count(wallpaperThumbs) ? ns::at(wallpaperThumbs, index) : nullptr;
               }),
               archTypes("@@:@I", "@@:@Q"));
-    group.add(kWallpaperScreen, "photoBrowser:didDisplayPhotoAtIndex:",
-              objc::imp_make([](id, SEL, id, NSUInteger index) {
+    group.add(kWallpaperScreen,
+              "photoBrowser:didDisplayPhotoAtIndex:", objc::imp_make([](id, SEL, id, NSUInteger index) {
                   NSLog("Did start viewing photo at index %lu", static_cast<unsigned long>(index));
               }),
               archTypes("v@:@I", "v@:@Q"));
@@ -132,7 +134,8 @@ void BrimoltNew::wallpaperScreenWillAppear(id screen, SEL cmd, BOOL animated, IM
     objc::imp_call<void>(replaced, screen, cmd, animated);
 
     activeWallapaperBOOL = PreferenceDomain(kMainDomain).read().boolean("activeWallpaper");
-    if (!activeWallapaperBOOL) return;
+    if (!activeWallapaperBOOL)
+        return;
 
     addWallpaperButton(screen);
 
@@ -158,31 +161,39 @@ void BrimoltNew::addWallpaperButton(id screen) {
     send<void>(button, OBJC_SEL("setRippleFromTapLocation:"), true);
     send<void>(button, OBJC_SEL("setRippleBeyondBounds:"), false);
     objc::CGRect frame = send<objc::CGRect>(button, OBJC_SEL("frame"));
-    send<void>(button, OBJC_SEL("setTapCircleDiameter:"), 1.3 * std::max(frame.size.width, frame.size.height));
+    send<void>(button, OBJC_SEL("setTapCircleDiameter:"),
+               1.3 * std::max(frame.size.width, frame.size.height));
     send<void>(send<Ref<>>(screen, OBJC_SEL("view")), OBJC_SEL("addSubview:"), button);
 }
 
 void BrimoltNew::collectWallpapers(id screen, id photos, id thumbs) {
     Ref<> view = send<Ref<>>(screen, OBJC_SEL("view"));
     CGFloat height = send<objc::CGRect>(view, OBJC_SEL("frame")).size.height;
-    const char* systemFolder = height == 568.0 ? kPhoneWallpapers : height == 1024.0 ? kPadWallpapers : nullptr;
+    const char* systemFolder = height == 568.0    ? kPhoneWallpapers
+                               : height == 1024.0 ? kPadWallpapers
+                                                  : nullptr;
 
     if (systemFolder) {
         Ref<> folder = ns::str(systemFolder);
         for (const Ref<>& name : listFolder(systemFolder)) {
             Ref<> photo = photoFromFile(folder, name);
-            if (nameContains(name, "thumbnail")) ns::add(thumbs, photo);
-            else if (nameContains(name, "default")) continue;
-            else ns::add(photos, photo);
+            if (nameContains(name, "thumbnail"))
+                ns::add(thumbs, photo);
+            else if (nameContains(name, "default"))
+                continue;
+            else
+                ns::add(photos, photo);
         }
     }
 
     Ref<> folder = ns::str(kSuiteWallpapers);
     for (const Ref<>& name : listFolder(kSuiteWallpapers)) {
         Ref<> extension = send<Ref<>>(name, OBJC_SEL("pathExtension"));
-        bool taken = send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("png")) == 0 ||
-                     send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("jpg")) == 0;
-        if (!taken) continue;
+        bool taken =
+            send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("png")) == 0 ||
+            send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("jpg")) == 0;
+        if (!taken)
+            continue;
         Ref<> photo = photoFromFile(folder, name);
         ns::add(photos, photo);
         ns::add(thumbs, photo);
@@ -211,4 +222,6 @@ void BrimoltNew::buttonWasPressed(id screen) {
 
 } // namespace brimolt::wallpaper
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() { return new brimolt::wallpaper::BrimoltNew; }
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new brimolt::wallpaper::BrimoltNew;
+}

@@ -11,7 +11,7 @@
 namespace brimolt::wallpaper {
 
 class BrimoltNew : public sim::LoadedLibrary {
-public:
+  public:
     BrimoltNew();
     ~BrimoltNew() override;
 
@@ -35,7 +35,7 @@ public:
     // Name of the group installed in this process ("" when no copy is served).
     const std::string& installedGroup() const { return installedGroup_; }
 
-private:
+  private:
     void installGroup(int copy);
     // The entries' behaviour (the group decides only which slot the replacement calls).
     void wallpaperScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated, objc::IMP replaced);

@@ -18,14 +18,20 @@ constexpr const char* kPadIcon = "/Library/Application Support/Brimolt/WALPActiv
 constexpr const char* kPhoneIcon = "/Library/Application Support/Brimolt/WALPActivityiPhone.png";
 constexpr objc::NSInteger UIUserInterfaceIdiomPad = 1;
 
-bool isImage(id item) { return objc::object_isKindOfClass(item, objc::objc_getClass("UIImage")); }
+bool isImage(id item) {
+    return objc::object_isKindOfClass(item, objc::objc_getClass("UIImage"));
+}
 
-Ref<> ivar(id self, const char* name) { return objc::object_getIvar(self, objc::class_getInstanceVariable(self->isa, name)); }
+Ref<> ivar(id self, const char* name) {
+    return objc::object_getIvar(self, objc::class_getInstanceVariable(self->isa, name));
+}
 void setIvar(id self, const char* name, id value) {
     objc::object_setIvar(self, objc::class_getInstanceVariable(self->isa, name), value);
 }
 
-void finish(id activity, BOOL completed) { send<void>(activity, OBJC_SEL("activityDidFinish:"), completed); }
+void finish(id activity, BOOL completed) {
+    send<void>(activity, OBJC_SEL("activityDidFinish:"), completed);
+}
 
 // Writes the chosen image as the chat wallpaper, then tells the messenger.
 void setWallpaper(id activity, id preview, id image) {
@@ -42,10 +48,11 @@ void setWallpaper(id activity, id preview, id image) {
     }
     Ref<> path = send<Ref<>>(delegate, OBJC_SEL("wallpaperImagePath"));
     Ref<> png = uikit::UIImagePNGRepresentation(ivar(activity, "sharedImage"));
-    if (png && ns::isString(path)) send<BOOL>(png, OBJC_SEL("writeToFile:atomically:"), path, true);
+    if (png && ns::isString(path))
+        send<BOOL>(png, OBJC_SEL("writeToFile:atomically:"), path, true);
     Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
-    send<void>(center, OBJC_SEL("postNotificationName:object:userInfo:"), ns::str(kWallpaperDidChange), nullptr,
-               nullptr);
+    send<void>(center, OBJC_SEL("postNotificationName:object:userInfo:"), ns::str(kWallpaperDidChange),
+               nullptr, nullptr);
     finish(activity, true);
 }
 } // namespace
@@ -53,50 +60,61 @@ void setWallpaper(id activity, id preview, id image) {
 void defineWALPActivity() {
     objc::Runtime& rt = objc::Runtime::require();
     // Without the platform's share activities (no UIActivity) there is nothing to offer.
-    if (rt.getClass("WALPActivity") || !rt.getClass("UIActivity")) return;
+    if (rt.getClass("WALPActivity") || !rt.getClass("UIActivity"))
+        return;
     objc::ClassBuilder(rt, "WALPActivity", "UIActivity")
         .ivar("sharedImage")
         .ivar("wallImageController")
         .method("activityType", [](id, SEL) { return ns::str(kWallpaperActivityType); })
-        .method("activityTitle", [](id, SEL) {
-            Ref<> bundle = send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
-            return send<Ref<>>(bundle, OBJC_SEL("localizedStringForKey:value:table:"), ns::str("Save As Wallpaper"),
-                               ns::str(""), nullptr);
-        })
-        .method("activityImage", [](id, SEL) {
-            Ref<> device = send<Ref<>>(objc::objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
-            bool pad = objc::objc_responds(device, OBJC_SEL("userInterfaceIdiom")) &&
-                       send<objc::NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) == UIUserInterfaceIdiomPad;
-            return send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
-                               ns::str(pad ? kPadIcon : kPhoneIcon));
-        })
-        .method("canPerformWithActivityItems:", [](id, SEL, id items) -> BOOL {
-            for (const Ref<>& item : ns::items(items))
-                if (isImage(item)) return true;
-            return false;
-        })
-        .method("prepareWithActivityItems:", [](id self, SEL, id items) {
-            Ref<> last;
-            for (const Ref<>& item : ns::items(items))
-                if (isImage(item)) last = item;
-            if (last) setIvar(self, "sharedImage", last);
-        })
-        .method("activityViewController", [](id self, SEL) -> Ref<> {
-            NSLog("%s", "-[WALPActivity activityViewController]");
-            objc::Class previewClass = objc::objc_getClass("WAWallpaperPreviewController");
-            if (!previewClass) {
-                // No preview screen in this messenger: nothing can be chosen, so the activity
-                // ends at once and the sheet closes.
-                NSLog("*****Brimolt***** :: %@", ns::str("no wallpaper preview screen; activity ended"));
-                finish(self, false);
-                return nullptr;
-            }
-            Ref<> preview = send<Ref<>>(send<Ref<>>(previewClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
-            setIvar(self, "wallImageController", preview);
-            send<void>(preview, OBJC_SEL("setImage:"), ivar(self, "sharedImage"));
-            send<void>(preview, OBJC_SEL("setDelegate:"), self);
-            return preview;
-        })
+        .method("activityTitle",
+                [](id, SEL) {
+                    Ref<> bundle = send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+                    return send<Ref<>>(bundle, OBJC_SEL("localizedStringForKey:value:table:"),
+                                       ns::str("Save As Wallpaper"), ns::str(""), nullptr);
+                })
+        .method("activityImage",
+                [](id, SEL) {
+                    Ref<> device = send<Ref<>>(objc::objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
+                    bool pad = objc::objc_responds(device, OBJC_SEL("userInterfaceIdiom")) &&
+                               send<objc::NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) ==
+                                   UIUserInterfaceIdiomPad;
+                    return send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
+                                       ns::str(pad ? kPadIcon : kPhoneIcon));
+                })
+        .method("canPerformWithActivityItems:",
+                [](id, SEL, id items) -> BOOL {
+                    for (const Ref<>& item : ns::items(items))
+                        if (isImage(item))
+                            return true;
+                    return false;
+                })
+        .method("prepareWithActivityItems:",
+                [](id self, SEL, id items) {
+                    Ref<> last;
+                    for (const Ref<>& item : ns::items(items))
+                        if (isImage(item))
+                            last = item;
+                    if (last)
+                        setIvar(self, "sharedImage", last);
+                })
+        .method(
+            "activityViewController",
+            [](id self, SEL) -> Ref<> {
+                NSLog("%s", "-[WALPActivity activityViewController]");
+                objc::Class previewClass = objc::objc_getClass("WAWallpaperPreviewController");
+                if (!previewClass) {
+                    // No preview screen in this messenger: nothing can be chosen, so the activity
+                    // ends at once and the sheet closes.
+                    NSLog("*****Brimolt***** :: %@", ns::str("no wallpaper preview screen; activity ended"));
+                    finish(self, false);
+                    return nullptr;
+                }
+                Ref<> preview = send<Ref<>>(send<Ref<>>(previewClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
+                setIvar(self, "wallImageController", preview);
+                send<void>(preview, OBJC_SEL("setImage:"), ivar(self, "sharedImage"));
+                send<void>(preview, OBJC_SEL("setDelegate:"), self);
+                return preview;
+            })
         .method("wallpaperPreviewControllerDidCancel:", [](id self, SEL, id) { finish(self, false); })
         .method("wallpaperPreviewController:didSelectImage:",
                 [](id self, SEL, id preview, id image) { setWallpaper(self, preview, image); })
@@ -106,21 +124,26 @@ void defineWALPActivity() {
 objc::IMP photoBrowserShareAction() {
     return objc::imp_make([](id browser, SEL, id) {
         Ref<> previousSheet = send<Ref<>>(browser, OBJC_SEL("activityViewController"));
-        if (previousSheet) send<void>(send<Ref<>>(browser, OBJC_SEL("requestAct")), OBJC_SEL("activityDidFinish:"), true);
+        if (previousSheet)
+            send<void>(send<Ref<>>(browser, OBJC_SEL("requestAct")), OBJC_SEL("activityDidFinish:"), true);
 
         NSUInteger count = send<NSUInteger>(browser, OBJC_SEL("numberOfPhotos"));
-        if (count == 0) return;
+        if (count == 0)
+            return;
         NSUInteger index = send<NSUInteger>(browser, OBJC_SEL("currentIndex"));
         Ref<> photo = send<Ref<>>(browser, OBJC_SEL("photoAtIndex:"), index);
         Ref<> image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
-        if (!image) return;
+        if (!image)
+            return;
 
         Ref<> items = ns::mutableArray({image});
-        if (Ref<> caption = send<Ref<>>(photo, OBJC_SEL("caption"))) ns::add(items, caption);
+        if (Ref<> caption = send<Ref<>>(photo, OBJC_SEL("caption")))
+            ns::add(items, caption);
 
         objc::Class activityClass = objc::objc_getClass("WALPActivity");
         objc::Class sheetClass = objc::objc_getClass("UIActivityViewController");
-        if (!activityClass || !sheetClass) return;
+        if (!activityClass || !sheetClass)
+            return;
         Ref<> activity = send<Ref<>>(send<Ref<>>(activityClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
         send<void>(browser, OBJC_SEL("setRequestAct:"), activity);
 

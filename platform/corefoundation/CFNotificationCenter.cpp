@@ -12,12 +12,15 @@ namespace {
 
 __CFNotificationCenter darwinCenter{"Darwin"};
 
-bool isDarwin(CFNotificationCenterRef center) { return center == &darwinCenter; }
+bool isDarwin(CFNotificationCenterRef center) {
+    return center == &darwinCenter;
+}
 
 void addObserver(CFNotificationCenterRef center, const void* observer, CFNotificationCallback callBack,
                  const std::string& name, CFNotificationSuspensionBehavior) {
     sim::Process* p = sim::currentProcess();
-    if (!isDarwin(center) || !p || !callBack || name.empty()) return;
+    if (!isDarwin(center) || !p || !callBack || name.empty())
+        return;
     p->device().darwin().addObserver(*p, name, observer, [center, observer, callBack](const std::string& n) {
         objc::Ref<> nameString = sim::cfStringCreate(n);
         callBack(center, const_cast<void*>(observer), nameString.get(), nullptr, nullptr);
@@ -26,19 +29,23 @@ void addObserver(CFNotificationCenterRef center, const void* observer, CFNotific
 
 void removeObserver(CFNotificationCenterRef center, const void* observer, const std::string& name) {
     sim::Process* p = sim::currentProcess();
-    if (!isDarwin(center) || !p) return;
+    if (!isDarwin(center) || !p)
+        return;
     p->device().darwin().removeObserver(*p, observer, name);
 }
 
 void post(CFNotificationCenterRef center, const std::string& name) {
     sim::Device* device = sim::currentDevice();
-    if (!isDarwin(center) || !device || name.empty()) return;
+    if (!isDarwin(center) || !device || name.empty())
+        return;
     device->darwin().post(name);
 }
 
 } // namespace
 
-CFNotificationCenterRef CFNotificationCenterGetDarwinNotifyCenter() { return &darwinCenter; }
+CFNotificationCenterRef CFNotificationCenterGetDarwinNotifyCenter() {
+    return &darwinCenter;
+}
 
 void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void* observer,
                                      CFNotificationCallback callBack, CFStringRef name, const void*,
@@ -52,13 +59,13 @@ void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void*
     addObserver(center, observer, callBack, name ? name : "", suspensionBehavior);
 }
 
-void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, CFStringRef name,
-                                        const void*) {
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        CFStringRef name, const void*) {
     removeObserver(center, observer, sim::cfStringText(name));
 }
 
-void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, const char* name,
-                                        const void*) {
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        const char* name, const void*) {
     removeObserver(center, observer, name ? name : "");
 }
 

@@ -35,15 +35,17 @@ void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void*
                                      CFNotificationSuspensionBehavior suspensionBehavior);
 
 // A null name removes the observer's registrations for every name.
-void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, CFStringRef name,
-                                        const void* object);
-void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, const char* name,
-                                        const void* object);
-void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer, std::nullptr_t name,
-                                        const void* object);
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        CFStringRef name, const void* object);
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        const char* name, const void* object);
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        std::nullptr_t name, const void* object);
 void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center, const void* observer);
 
-void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStringRef name, const void* object,
-                                          CFDictionaryRef userInfo, bool deliverImmediately);
-void CFNotificationCenterPostNotification(CFNotificationCenterRef center, const char* name, const void* object,
-                                          CFDictionaryRef userInfo, bool deliverImmediately);
+void CFNotificationCenterPostNotification(CFNotificationCenterRef center, CFStringRef name,
+                                          const void* object, CFDictionaryRef userInfo,
+                                          bool deliverImmediately);
+void CFNotificationCenterPostNotification(CFNotificationCenterRef center, const char* name,
+                                          const void* object, CFDictionaryRef userInfo,
+                                          bool deliverImmediately);

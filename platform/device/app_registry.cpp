@@ -22,7 +22,8 @@ namespace {
 
 std::optional<plist::Value> readPlist(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto result = plist::parse(std::as_bytes(std::span(bytes.data(), bytes.size())));
     return result.value;
@@ -40,27 +41,32 @@ std::vector<std::string> stringsInEntries(const plist::Dictionary& d, std::strin
     std::vector<std::string> out;
     const plist::Value* v = d.find(arrayKey);
     const plist::Array* entries = v ? v->array() : nullptr;
-    if (!entries) return out;
+    if (!entries)
+        return out;
     for (const auto& entry : *entries) {
         const plist::Dictionary* e = entry.dictionary();
         const plist::Value* list = e ? e->find(listKey) : nullptr;
-        if (!list || !list->array()) continue;
+        if (!list || !list->array())
+            continue;
         for (const auto& item : *list->array())
-            if (const std::string* s = item.string()) out.push_back(*s);
+            if (const std::string* s = item.string())
+                out.push_back(*s);
     }
     return out;
 }
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::vector<fs::path> sortedChildren(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(it->path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(it->path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -72,17 +78,21 @@ AppRegistry::AppRegistry(const FileSystemRoot& files) : files_(files) {}
 bool AppRegistry::add(const std::string& bundlePath, bool systemApp, const std::string& homePath) {
     auto info = readPlist(files_.hostPath(bundlePath + "/Info.plist"));
     const plist::Dictionary* d = info ? info->dictionary() : nullptr;
-    if (!d) return false;
+    if (!d)
+        return false;
     InstalledApp app;
     app.bundleIdentifier = stringAt(*d, "CFBundleIdentifier");
-    if (app.bundleIdentifier.empty()) return false;
+    if (app.bundleIdentifier.empty())
+        return false;
     app.version = stringAt(*d, "CFBundleVersion");
     app.executableName = stringAt(*d, "CFBundleExecutable");
-    if (app.executableName.empty()) app.executableName = fs::path(bundlePath).stem().string();
+    if (app.executableName.empty())
+        app.executableName = fs::path(bundlePath).stem().string();
     app.bundlePath = bundlePath;
     std::string executable = bundlePath + "/" + app.executableName;
     std::error_code ec;
-    if (fs::is_regular_file(files_.hostPath(executable), ec)) app.executablePath = executable;
+    if (fs::is_regular_file(files_.hostPath(executable), ec))
+        app.executablePath = executable;
     app.homePath = homePath;
     app.urlSchemes = stringsInEntries(*d, "CFBundleURLTypes", "CFBundleURLSchemes");
     app.documentContentTypes = stringsInEntries(*d, "CFBundleDocumentTypes", "LSItemContentTypes");
@@ -101,16 +111,20 @@ void AppRegistry::rescan() {
     auto addIfNew = [this](const std::string& bundlePath, bool systemApp, const std::string& home) {
         auto info = readPlist(files_.hostPath(bundlePath + "/Info.plist"));
         const plist::Dictionary* d = info ? info->dictionary() : nullptr;
-        if (!d) return;
-        if (find(stringAt(*d, "CFBundleIdentifier"))) return;
+        if (!d)
+            return;
+        if (find(stringAt(*d, "CFBundleIdentifier")))
+            return;
         add(bundlePath, systemApp, home);
     };
     for (const auto& child : sortedChildren(files_.hostPath("/Applications")))
-        if (child.extension() == ".app") addIfNew("/Applications/" + child.filename().string(), true, "/var/mobile");
+        if (child.extension() == ".app")
+            addIfNew("/Applications/" + child.filename().string(), true, "/var/mobile");
     for (const auto& container : sortedChildren(files_.hostPath("/var/mobile/Applications"))) {
         std::string home = "/var/mobile/Applications/" + container.filename().string();
         for (const auto& child : sortedChildren(container))
-            if (child.extension() == ".app") addIfNew(home + "/" + child.filename().string(), false, home);
+            if (child.extension() == ".app")
+                addIfNew(home + "/" + child.filename().string(), false, home);
     }
 }
 
@@ -123,7 +137,8 @@ const InstalledApp* AppRegistry::find(std::string_view bundleIdentifier) const {
 std::vector<InstalledApp> AppRegistry::all() const {
     std::lock_guard lock(mutex_);
     std::vector<InstalledApp> out;
-    for (const auto& [id, app] : apps_) out.push_back(app);
+    for (const auto& [id, app] : apps_)
+        out.push_back(app);
     return out;
 }
 
@@ -132,7 +147,8 @@ std::optional<std::string> AppRegistry::forURLScheme(std::string_view scheme) co
     std::lock_guard lock(mutex_);
     for (const auto& [id, app] : apps_)
         for (const auto& s : app.urlSchemes)
-            if (lower(s) == wanted) return id;
+            if (lower(s) == wanted)
+                return id;
     return std::nullopt;
 }
 
@@ -148,18 +164,22 @@ std::string AppRegistry::infoPlistFor(const AppManifest& m) {
     d.set("CFBundleInfoDictionaryVersion", "6.0");
     if (!m.urlSchemes.empty()) {
         plist::Array schemes;
-        for (const auto& s : m.urlSchemes) schemes.emplace_back(s);
-        plist::Dictionary type{{"CFBundleURLName", m.bundleIdentifier}, {"CFBundleURLSchemes", std::move(schemes)}};
+        for (const auto& s : m.urlSchemes)
+            schemes.emplace_back(s);
+        plist::Dictionary type{{"CFBundleURLName", m.bundleIdentifier},
+                               {"CFBundleURLSchemes", std::move(schemes)}};
         d.set("CFBundleURLTypes", plist::Array{plist::Value(std::move(type))});
     }
     if (!m.documentContentTypes.empty()) {
         plist::Array types;
-        for (const auto& t : m.documentContentTypes) types.emplace_back(t);
+        for (const auto& t : m.documentContentTypes)
+            types.emplace_back(t);
         plist::Dictionary type{{"CFBundleTypeName", "Documents"}, {"LSItemContentTypes", std::move(types)}};
         d.set("CFBundleDocumentTypes", plist::Array{plist::Value(std::move(type))});
     }
     if (m.extraInfo)
-        for (const auto& [key, value] : *m.extraInfo) d.set(key, value);
+        for (const auto& [key, value] : *m.extraInfo)
+            d.set(key, value);
     return plist::writeXML(plist::Value(std::move(d)));
 }
 

@@ -18,23 +18,23 @@ namespace sim {
 class FileSystemRoot;
 
 struct InstalledApp {
-    std::string bundleIdentifier;      // CFBundleIdentifier
-    std::string version;               // CFBundleVersion
-    std::string executableName;        // CFBundleExecutable
-    std::string bundlePath;            // device path of the .app folder
-    std::string executablePath;        // device path of the executable; "" when the bundle has none
-    std::string homePath;              // device path of the home folder
-    std::vector<std::string> urlSchemes;            // CFBundleURLTypes/*/CFBundleURLSchemes
-    std::vector<std::string> documentContentTypes;  // CFBundleDocumentTypes/*/LSItemContentTypes
-    bool systemApp = false;            // under /Applications
+    std::string bundleIdentifier;        // CFBundleIdentifier
+    std::string version;                 // CFBundleVersion
+    std::string executableName;          // CFBundleExecutable
+    std::string bundlePath;              // device path of the .app folder
+    std::string executablePath;          // device path of the executable; "" when the bundle has none
+    std::string homePath;                // device path of the home folder
+    std::vector<std::string> urlSchemes; // CFBundleURLTypes/*/CFBundleURLSchemes
+    std::vector<std::string> documentContentTypes; // CFBundleDocumentTypes/*/LSItemContentTypes
+    bool systemApp = false;                        // under /Applications
 };
 
 // What installApp writes into Info.plist.
 struct AppManifest {
     std::string bundleIdentifier;
-    std::string version;         // CFBundleVersion (also CFBundleShortVersionString)
-    std::string executableName;  // CFBundleExecutable and the .app folder's name
-    std::string displayName;     // CFBundleDisplayName; the executable name when empty
+    std::string version;                           // CFBundleVersion (also CFBundleShortVersionString)
+    std::string executableName;                    // CFBundleExecutable and the .app folder's name
+    std::string displayName;                       // CFBundleDisplayName; the executable name when empty
     std::vector<std::string> urlSchemes;           // one CFBundleURLTypes entry naming them
     std::vector<std::string> documentContentTypes; // one CFBundleDocumentTypes entry
     bool systemApp = false;                        // install into /Applications
@@ -42,7 +42,7 @@ struct AppManifest {
 };
 
 class AppRegistry {
-public:
+  public:
     explicit AppRegistry(const FileSystemRoot& files);
 
     void rescan();
@@ -57,7 +57,7 @@ public:
     // The stable folder name of a user app, shaped like a UUID, derived from its identifier.
     static std::string containerName(std::string_view bundleIdentifier);
 
-private:
+  private:
     const FileSystemRoot& files_;
     mutable std::mutex mutex_;
     std::map<std::string, InstalledApp, std::less<>> apps_;

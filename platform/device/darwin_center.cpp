@@ -4,8 +4,10 @@
 
 namespace sim {
 
-DarwinCenter::Token DarwinCenter::addObserver(Process& p, std::string name, const void* observer, Handler handler) {
-    if (!p.isRunning() || !handler) return 0;
+DarwinCenter::Token DarwinCenter::addObserver(Process& p, std::string name, const void* observer,
+                                              Handler handler) {
+    if (!p.isRunning() || !handler)
+        return 0;
     std::lock_guard lock(mutex_);
     Token token = nextToken_++;
     registrations_.emplace(token, Registration{&p, std::move(name), observer, std::move(handler)});
@@ -40,10 +42,12 @@ void DarwinCenter::post(std::string_view name) {
     {
         std::lock_guard lock(mutex_);
         for (const auto& [token, r] : registrations_) {
-            if (r.name != name || !r.process->isRunning()) continue;
+            if (r.name != name || !r.process->isRunning())
+                continue;
             auto [it, fresh] = pending_.try_emplace({r.process, r.name});
             it->second.insert(token);
-            if (fresh) toTell.push_back(r.process);
+            if (fresh)
+                toTell.push_back(r.process);
         }
     }
     for (Process* p : toTell) {
@@ -57,19 +61,23 @@ void DarwinCenter::deliver(Process* p, const std::string& name) {
     {
         std::lock_guard lock(mutex_);
         auto it = pending_.find({p, name});
-        if (it == pending_.end()) return;
+        if (it == pending_.end())
+            return;
         for (Token token : it->second)
-            if (auto r = registrations_.find(token); r != registrations_.end()) handlers.push_back(r->second.handler);
+            if (auto r = registrations_.find(token); r != registrations_.end())
+                handlers.push_back(r->second.handler);
         pending_.erase(it);
     }
-    for (auto& h : handlers) h(name);
+    for (auto& h : handlers)
+        h(name);
 }
 
 std::size_t DarwinCenter::observerCount(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
     for (const auto& [token, r] : registrations_)
-        if (r.name == name) ++n;
+        if (r.name == name)
+            ++n;
     return n;
 }
 
@@ -77,7 +85,8 @@ std::size_t DarwinCenter::observerCount(const Process& p, std::string_view name)
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
     for (const auto& [token, r] : registrations_)
-        if (r.process == &p && r.name == name) ++n;
+        if (r.process == &p && r.name == name)
+            ++n;
     return n;
 }
 
@@ -93,8 +102,10 @@ void DarwinCenter::forget(const Process& p) {
         }
     }
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->first.first == &p) it = pending_.erase(it);
-        else ++it;
+        if (it->first.first == &p)
+            it = pending_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -18,7 +18,7 @@ namespace sim {
 class Process;
 
 class DarwinCenter {
-public:
+  public:
     // Runs inside the observing process, on its main queue.
     using Handler = std::function<void(const std::string& name)>;
     using Token = std::uint64_t;
@@ -42,7 +42,7 @@ public:
     // The process ended: its registrations and pending deliveries go.
     void forget(const Process& p);
 
-private:
+  private:
     struct Registration {
         Process* process;
         std::string name;

@@ -35,21 +35,30 @@ fs::path prepareRoot(const fs::path& root) {
 
 } // namespace
 
-DeviceScope::DeviceScope(Device* device) : previous_(tlsDevice) { tlsDevice = device; }
-DeviceScope::~DeviceScope() { tlsDevice = previous_; }
+DeviceScope::DeviceScope(Device* device) : previous_(tlsDevice) {
+    tlsDevice = device;
+}
+DeviceScope::~DeviceScope() {
+    tlsDevice = previous_;
+}
 
 Device* currentDevice() {
-    if (Process* p = currentProcess()) return &p->device();
+    if (Process* p = currentProcess())
+        return &p->device();
     return tlsDevice;
 }
 
 void sleepFor(double seconds) {
-    if (Device* d = currentDevice(); d && Scheduler::inTask()) d->scheduler().sleepFor(seconds);
+    if (Device* d = currentDevice(); d && Scheduler::inTask())
+        d->scheduler().sleepFor(seconds);
 }
 
-bool onMainThread() { return !Scheduler::inTask(); }
+bool onMainThread() {
+    return !Scheduler::inTask();
+}
 
-Device::Device(const DeviceProfile& profile, fs::path hostRoot) : Device(profile, std::move(hostRoot), fs::path()) {}
+Device::Device(const DeviceProfile& profile, fs::path hostRoot)
+    : Device(profile, std::move(hostRoot), fs::path()) {}
 
 Device::Device(const DeviceProfile& profile, fs::path hostRoot, fs::path springBoardModule)
     : profile_(profile), files_(prepareRoot(hostRoot)), modules_(files_.root() / ".brimolt" / "modules"),
@@ -62,7 +71,8 @@ Device::Device(const DeviceProfile& profile, fs::path hostRoot, fs::path springB
 Device::~Device() {
     // End every process (their suspended work unwinds), then the device's own work.
     std::vector<Process*> all = allProcesses();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->terminate("Device shut down");
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)->terminate("Device shut down");
     scheduler_.takeWork(nullptr).clear();
     scheduler_.cancelTasks(nullptr);
     std::lock_guard lock(processesMutex_);
@@ -74,8 +84,8 @@ void Device::createStandardFolders() {
          {"/Applications", "/Library/MobileSubstrate/DynamicLibraries", "/Library/PreferenceBundles",
           "/Library/PreferenceLoader/Preferences", "/Library/Wallpaper/iPhone", "/Library/Wallpaper/iPad",
           "/Library/Application Support", kSpringBoardBundle, "/var/mobile/Library/Preferences",
-          "/var/mobile/Library/Caches", "/var/mobile/Documents", "/var/mobile/Applications", "/var/mobile/Media",
-          "/tmp"})
+          "/var/mobile/Library/Caches", "/var/mobile/Documents", "/var/mobile/Applications",
+          "/var/mobile/Media", "/tmp"})
         fs::create_directories(hostPath(folder));
 }
 
@@ -86,7 +96,8 @@ void Device::writeFile(std::string_view devicePath, std::string_view bytes) cons
     fs::create_directories(host.parent_path());
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + std::string(devicePath));
+    if (!out)
+        throw std::runtime_error("cannot write " + std::string(devicePath));
 }
 
 void Device::copyIn(const fs::path& hostFile, std::string_view devicePath) const {
@@ -120,8 +131,10 @@ void Device::runUntilIdle() {
 // ---- syslog ------------------------------------------------------------------------------
 
 void Device::log(Process* p, std::string_view message) {
-    if (p) syslog_.append(now(), p->name(), p->pid(), message);
-    else syslog_.append(now(), "kernel", 0, message);
+    if (p)
+        syslog_.append(now(), p->name(), p->pid(), message);
+    else
+        syslog_.append(now(), "kernel", 0, message);
 }
 
 void Device::logFrom(std::string_view sender, int pid, std::string_view message) {
@@ -146,13 +159,15 @@ Process* Device::start(ProcessImage image) {
         if (!p->executablePath().empty()) {
             std::string error;
             module = modules_.open(hostPath(p->executablePath()), error);
-            if (!module) throw objc::Crash("dyld: Library not loaded: " + p->executablePath() + ": " + error);
+            if (!module)
+                throw objc::Crash("dyld: Library not loaded: " + p->executablePath() + ": " + error);
         }
         if (auto registerClasses = reinterpret_cast<BrimoltAppRegisterClassesFunction>(
                 ModuleCache::symbol(module, "BrimoltAppRegisterClasses")))
             registerClasses();
         Loader(*this).loadInto(*p);
-        if (auto appMain = reinterpret_cast<BrimoltAppMainFunction>(ModuleCache::symbol(module, "BrimoltAppMain"))) {
+        if (auto appMain =
+                reinterpret_cast<BrimoltAppMainFunction>(ModuleCache::symbol(module, "BrimoltAppMain"))) {
             std::string argv0 = p->executablePath();
             char* argv[] = {argv0.data(), nullptr};
             appMain(1, argv);
@@ -179,49 +194,61 @@ void Device::startSpringBoard() {
 }
 
 Process* Device::respring() {
-    if (springboard_) terminate(springboard_);
+    if (springboard_)
+        terminate(springboard_);
     startSpringBoard();
     return springboard_;
 }
 
-void Device::setSpringBoardModule(fs::path module) { springBoardModule_ = std::move(module); }
+void Device::setSpringBoardModule(fs::path module) {
+    springBoardModule_ = std::move(module);
+}
 
 Process* Device::launch(std::string_view bundleIdentifier) {
-    if (Process* running = findRunning(bundleIdentifier)) return running;
+    if (Process* running = findRunning(bundleIdentifier))
+        return running;
     const InstalledApp* app = apps_.find(bundleIdentifier);
-    if (!app) return nullptr;
-    return start({app->executableName, app->bundleIdentifier, app->bundlePath, app->executablePath, app->homePath});
+    if (!app)
+        return nullptr;
+    return start(
+        {app->executableName, app->bundleIdentifier, app->bundlePath, app->executablePath, app->homePath});
 }
 
 std::vector<Process*> Device::processes() const {
     std::lock_guard lock(processesMutex_);
     std::vector<Process*> out;
     for (const auto& p : processes_)
-        if (p->isRunning()) out.push_back(p.get());
+        if (p->isRunning())
+            out.push_back(p.get());
     return out;
 }
 
 std::vector<Process*> Device::allProcesses() const {
     std::lock_guard lock(processesMutex_);
     std::vector<Process*> out;
-    for (const auto& p : processes_) out.push_back(p.get());
+    for (const auto& p : processes_)
+        out.push_back(p.get());
     return out;
 }
 
 Process* Device::findRunning(std::string_view bundleIdentifier) const {
     for (Process* p : processes())
-        if (p->bundleIdentifier() == bundleIdentifier) return p;
+        if (p->bundleIdentifier() == bundleIdentifier)
+            return p;
     return nullptr;
 }
 
 Process* Device::findPid(int pid) const {
     std::lock_guard lock(processesMutex_);
     for (const auto& p : processes_)
-        if (p->pid() == pid) return p.get();
+        if (p->pid() == pid)
+            return p.get();
     return nullptr;
 }
 
-bool Device::terminate(Process* p, std::string_view how) { return p && p->terminate(how); }
+bool Device::terminate(Process* p, std::string_view how) {
+    return p && p->terminate(how);
+}
 
 // ---- installed apps ------------------------------------------------------------------------
 
@@ -231,9 +258,9 @@ std::string Device::installApp(const fs::path& module, const AppManifest& manife
         manifest.executableName == "..")
         throw std::invalid_argument("an app needs a bundle identifier and a plain executable name");
     terminate(findRunning(manifest.bundleIdentifier), "Killed: 9");
-    std::string home = manifest.systemApp
-                           ? std::string("/var/mobile")
-                           : "/var/mobile/Applications/" + AppRegistry::containerName(manifest.bundleIdentifier);
+    std::string home = manifest.systemApp ? std::string("/var/mobile")
+                                          : "/var/mobile/Applications/" +
+                                                AppRegistry::containerName(manifest.bundleIdentifier);
     std::string bundle =
         (manifest.systemApp ? std::string("/Applications") : home) + "/" + manifest.executableName + ".app";
     // An earlier install of the identifier elsewhere goes.
@@ -255,8 +282,8 @@ std::string Device::installApp(const fs::path& module, const AppManifest& manife
     return bundle;
 }
 
-std::string Device::installApp(const fs::path& module, std::string_view bundleIdentifier, std::string_view version,
-                               std::string_view executableName) {
+std::string Device::installApp(const fs::path& module, std::string_view bundleIdentifier,
+                               std::string_view version, std::string_view executableName) {
     AppManifest m;
     m.bundleIdentifier = bundleIdentifier;
     m.version = version;
@@ -264,8 +291,9 @@ std::string Device::installApp(const fs::path& module, std::string_view bundleId
     return installApp(module, m);
 }
 
-std::string Device::installApp(const fs::path& module, std::string_view bundleIdentifier, std::string_view version,
-                               std::string_view executableName, const plist::Dictionary& extraInfo) {
+std::string Device::installApp(const fs::path& module, std::string_view bundleIdentifier,
+                               std::string_view version, std::string_view executableName,
+                               const plist::Dictionary& extraInfo) {
     AppManifest m;
     m.bundleIdentifier = bundleIdentifier;
     m.version = version;
@@ -274,7 +302,9 @@ std::string Device::installApp(const fs::path& module, std::string_view bundleId
     return installApp(module, m);
 }
 
-void Device::rescanApplications() { apps_.rescan(); }
+void Device::rescanApplications() {
+    apps_.rescan();
+}
 
 std::optional<std::string> Device::appForURLScheme(std::string_view scheme) const {
     return apps_.forURLScheme(scheme);

@@ -26,12 +26,13 @@ class Dictionary;
 namespace sim {
 
 class Device {
-public:
+  public:
     // Makes a device whose file system lives below hostRoot (created; it must be absent,
     // empty, or the root of an earlier device, which boots again with its files). Boots
     // SpringBoard, with its executable module when one is given.
     Device(const DeviceProfile& profile, std::filesystem::path hostRoot);
-    Device(const DeviceProfile& profile, std::filesystem::path hostRoot, std::filesystem::path springBoardModule);
+    Device(const DeviceProfile& profile, std::filesystem::path hostRoot,
+           std::filesystem::path springBoardModule);
     ~Device(); // ends every process
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -66,7 +67,9 @@ public:
     void logFrom(std::string_view sender, int pid, std::string_view message);
     const std::vector<std::string>& syslog() const { return syslog_.lines(); }
     // Lines containing `needle`.
-    std::vector<std::string> syslogMatching(std::string_view needle) const { return syslog_.matching(needle); }
+    std::vector<std::string> syslogMatching(std::string_view needle) const {
+        return syslog_.matching(needle);
+    }
     // Also hands every new line to `echo` (the simulator prints them); empty to stop.
     void setSyslogEcho(std::function<void(const std::string&)> echo) { syslog_.setEcho(std::move(echo)); }
 
@@ -106,7 +109,9 @@ public:
                            const plist::Dictionary& extraInfo);
     // Finds bundles under /Applications and /var/mobile/Applications anew.
     void rescanApplications();
-    const InstalledApp* findApp(std::string_view bundleIdentifier) const { return apps_.find(bundleIdentifier); }
+    const InstalledApp* findApp(std::string_view bundleIdentifier) const {
+        return apps_.find(bundleIdentifier);
+    }
     std::vector<InstalledApp> installedApps() const { return apps_.all(); }
     // The app whose CFBundleURLTypes name the scheme (compared without regard to case).
     std::optional<std::string> appForURLScheme(std::string_view scheme) const;
@@ -114,7 +119,7 @@ public:
     DarwinCenter& darwin() { return darwin_; }
     ModuleCache& modules() { return modules_; }
 
-private:
+  private:
     Process* start(ProcessImage image);
     void startSpringBoard();
     void createStandardFolders();
@@ -141,13 +146,13 @@ Device* currentDevice();
 // Makes a device current on this thread for the scope's life, for device work that runs
 // outside any process (a process's own device always wins).
 class DeviceScope {
-public:
+  public:
     explicit DeviceScope(Device* device);
     ~DeviceScope();
     DeviceScope(const DeviceScope&) = delete;
     DeviceScope& operator=(const DeviceScope&) = delete;
 
-private:
+  private:
     Device* previous_;
 };
 

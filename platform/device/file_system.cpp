@@ -18,9 +18,11 @@ std::vector<std::string> components(std::string_view path) {
     std::size_t i = 0;
     while (i <= path.size()) {
         std::size_t j = path.find('/', i);
-        if (j == std::string_view::npos) j = path.size();
+        if (j == std::string_view::npos)
+            j = path.size();
         std::string_view part = path.substr(i, j - i);
-        if (!part.empty() && part != ".") out.emplace_back(part);
+        if (!part.empty() && part != ".")
+            out.emplace_back(part);
         i = j + 1;
     }
     return out;
@@ -30,15 +32,18 @@ std::vector<std::string> components(std::string_view path) {
 FileSystemRoot::FileSystemRoot(const fs::path& root) : root_(fs::canonical(fs::absolute(root))) {}
 
 fs::path FileSystemRoot::hostPath(std::string_view devicePath) const {
-    if (auto nul = devicePath.find('\0'); nul != std::string_view::npos) devicePath = devicePath.substr(0, nul);
+    if (auto nul = devicePath.find('\0'); nul != std::string_view::npos)
+        devicePath = devicePath.substr(0, nul);
     std::vector<std::string> resolved; // components below the root, none a symbolic link
     std::deque<std::string> pending;
-    for (auto& c : components(devicePath)) pending.push_back(std::move(c));
+    for (auto& c : components(devicePath))
+        pending.push_back(std::move(c));
     int links = 0;
     fs::path current = root_;
     auto rebuild = [&] {
         current = root_;
-        for (const auto& c : resolved) current /= c;
+        for (const auto& c : resolved)
+            current /= c;
     };
     while (!pending.empty()) {
         std::string c = std::move(pending.front());
@@ -53,7 +58,8 @@ fs::path FileSystemRoot::hostPath(std::string_view devicePath) const {
         fs::path candidate = current / c;
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(candidate, ec))) {
-            if (++links > kMaxLinks) return root_ / ".brimolt" / "unresolvable";
+            if (++links > kMaxLinks)
+                return root_ / ".brimolt" / "unresolvable";
             fs::path target = fs::read_symlink(candidate, ec);
             if (!ec) {
                 std::string text = target.string();

@@ -6,7 +6,7 @@
 namespace sim {
 
 class FileSystemRoot {
-public:
+  public:
     // `root` is made absolute and canonical; it must exist.
     explicit FileSystemRoot(const std::filesystem::path& root);
 
@@ -20,7 +20,7 @@ public:
     // device path counts from "/"; text after a NUL byte is ignored.
     std::filesystem::path hostPath(std::string_view devicePath) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -7,7 +7,8 @@
 namespace sim {
 
 namespace {
-std::optional<std::vector<std::string>> stringList(const plist::Value& v, const std::string& key, std::string& error) {
+std::optional<std::vector<std::string>> stringList(const plist::Value& v, const std::string& key,
+                                                   std::string& error) {
     const plist::Array* a = v.array();
     if (!a) {
         error = "Filter " + key + " is not a list";
@@ -26,16 +27,20 @@ std::optional<std::vector<std::string>> stringList(const plist::Value& v, const 
 }
 
 std::optional<double> number(const plist::Value& v) {
-    if (const double* r = v.real()) return *r;
+    if (const double* r = v.real())
+        return *r;
     if (const plist::Integer* i = v.integer()) {
-        if (auto s = i->signedValue()) return static_cast<double>(*s);
-        if (auto u = i->unsignedValue()) return static_cast<double>(*u);
+        if (auto s = i->signedValue())
+            return static_cast<double>(*s);
+        if (auto u = i->unsignedValue())
+            return static_cast<double>(*u);
     }
     if (const std::string* s = v.string()) {
         try {
             std::size_t used = 0;
             double d = std::stod(*s, &used);
-            if (used == s->size()) return d;
+            if (used == s->size())
+                return d;
         } catch (const std::exception&) {
         }
     }
@@ -51,7 +56,8 @@ std::optional<LibraryFilter> LibraryFilter::fromPlist(const plist::Value& root, 
         return std::nullopt;
     }
     const plist::Value* filterValue = top->find("Filter");
-    if (!filterValue) return f;
+    if (!filterValue)
+        return f;
     const plist::Dictionary* filter = filterValue->dictionary();
     if (!filter) {
         error = "Filter is not a dictionary";
@@ -59,11 +65,14 @@ std::optional<LibraryFilter> LibraryFilter::fromPlist(const plist::Value& root, 
     }
     for (const auto& [key, value] : *filter) {
         if (key == "Bundles") {
-            if (!(f.bundles_ = stringList(value, key, error))) return std::nullopt;
+            if (!(f.bundles_ = stringList(value, key, error)))
+                return std::nullopt;
         } else if (key == "Executables") {
-            if (!(f.executables_ = stringList(value, key, error))) return std::nullopt;
+            if (!(f.executables_ = stringList(value, key, error)))
+                return std::nullopt;
         } else if (key == "Classes") {
-            if (!(f.classes_ = stringList(value, key, error))) return std::nullopt;
+            if (!(f.classes_ = stringList(value, key, error)))
+                return std::nullopt;
         } else if (key == "CoreFoundationVersion") {
             const plist::Array* a = value.array();
             std::optional<double> lo = a && !a->empty() && a->size() <= 2 ? number((*a)[0]) : std::nullopt;
@@ -95,7 +104,8 @@ bool LibraryFilter::matches(const ProcessTraits& p) const {
         return false;
     if (coreFoundation_) {
         const auto& [lo, hi] = *coreFoundation_;
-        if (p.coreFoundationVersion < lo || (hi && p.coreFoundationVersion >= *hi)) return false;
+        if (p.coreFoundationVersion < lo || (hi && p.coreFoundationVersion >= *hi))
+            return false;
     }
     return true;
 }

@@ -36,7 +36,7 @@ struct ProcessTraits {
 };
 
 class LibraryFilter {
-public:
+  public:
     // A filter that matches every process.
     LibraryFilter() = default;
     // Reads the root of a filter plist; nullopt with `error` set when it is refused.
@@ -44,7 +44,7 @@ public:
 
     bool matches(const ProcessTraits& process) const;
 
-private:
+  private:
     std::optional<std::vector<std::string>> bundles_, executables_, classes_;
     std::optional<std::pair<double, std::optional<double>>> coreFoundation_;
 };

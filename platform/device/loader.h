@@ -19,7 +19,7 @@ class Device;
 class Process;
 
 class Loader {
-public:
+  public:
     static constexpr const char* kLibraryFolder = "/Library/MobileSubstrate/DynamicLibraries";
 
     explicit Loader(Device& device) : device_(device) {}
@@ -29,7 +29,7 @@ public:
     // Loads the matching libraries into `p`, which must be the current process.
     void loadInto(Process& p);
 
-private:
+  private:
     bool belongsIn(const std::string& dylib, Process& p);
     Device& device_;
 };

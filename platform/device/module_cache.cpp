@@ -17,7 +17,8 @@ ModuleCache::ModuleCache(fs::path cacheFolder) : folder_(std::move(cacheFolder))
 }
 
 ModuleCache::~ModuleCache() {
-    for (auto it = handles_.rbegin(); it != handles_.rend(); ++it) dlclose(*it);
+    for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)
+        dlclose(*it);
 }
 
 void* ModuleCache::open(const fs::path& hostFile, std::string& error) {
@@ -29,7 +30,8 @@ void* ModuleCache::open(const fs::path& hostFile, std::string& error) {
     Identity identity{st.st_dev, st.st_ino, st.st_size,
                       static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
     std::lock_guard lock(mutex_);
-    if (auto it = mapped_.find(identity); it != mapped_.end()) return it->second;
+    if (auto it = mapped_.find(identity); it != mapped_.end())
+        return it->second;
     // The host's linker answers a module it already maps when the name or the file identity
     // matches; a fresh copy under a fresh name is a new module. Should it still answer an
     // old one (a file identity reused), another copy is taken.
@@ -49,7 +51,8 @@ void* ModuleCache::open(const fs::path& hostFile, std::string& error) {
             return nullptr;
         }
         struct link_map* map = nullptr;
-        if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && copy == fs::path(map->l_name)) {
+        if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name &&
+            copy == fs::path(map->l_name)) {
             mapped_.emplace(identity, handle);
             handles_.push_back(handle);
             return handle;
@@ -60,6 +63,8 @@ void* ModuleCache::open(const fs::path& hostFile, std::string& error) {
     return nullptr;
 }
 
-void* ModuleCache::symbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+void* ModuleCache::symbol(void* module, const char* name) {
+    return module ? dlsym(module, name) : nullptr;
+}
 
 } // namespace sim

@@ -18,7 +18,7 @@
 namespace sim {
 
 class ModuleCache {
-public:
+  public:
     explicit ModuleCache(std::filesystem::path cacheFolder);
     ~ModuleCache(); // unmaps every module
     ModuleCache(const ModuleCache&) = delete;
@@ -30,8 +30,9 @@ public:
     // A symbol of a mapped module, or nullptr.
     static void* symbol(void* module, const char* name);
 
-private:
-    using Identity = std::tuple<unsigned long long, unsigned long long, long long, long long>; // dev, ino, size, mtime
+  private:
+    using Identity =
+        std::tuple<unsigned long long, unsigned long long, long long, long long>; // dev, ino, size, mtime
     std::filesystem::path folder_;
     std::mutex mutex_;
     std::map<Identity, void*> mapped_;

@@ -16,7 +16,8 @@ Process::Process(Device& device, int pid, ProcessImage image)
 }
 
 Process::~Process() {
-    if (isRunning()) state_ = ProcessState::Ended;
+    if (isRunning())
+        state_ = ProcessState::Ended;
     if (!tornDown_) {
         endWork();
         depth_ = 0;
@@ -25,7 +26,8 @@ Process::~Process() {
 }
 
 objc::Runtime& Process::runtime() const {
-    if (!runtime_) throw std::logic_error("process " + image_.name + " has ended; its runtime is gone");
+    if (!runtime_)
+        throw std::logic_error("process " + image_.name + " has ended; its runtime is gone");
     return *runtime_;
 }
 
@@ -35,7 +37,8 @@ Process* currentProcess() {
 }
 
 bool Process::run(const std::function<void()>& work) {
-    if (!isRunning() || !runtime_) return false;
+    if (!isRunning() || !runtime_)
+        return false;
     ++depth_;
     {
         objc::RuntimeScope scope(runtime_.get());
@@ -44,7 +47,8 @@ bool Process::run(const std::function<void()>& work) {
         } catch (const ProcessExit& e) {
             if (e.process != this) {
                 // Another process that ended unwinds through this frame of ours.
-                if (--depth_ == 0) tearDownIfIdle();
+                if (--depth_ == 0)
+                    tearDownIfIdle();
                 throw;
             }
         } catch (const objc::Crash& c) {
@@ -53,16 +57,19 @@ bool Process::run(const std::function<void()>& work) {
             crash(std::string("uncaught C++ exception: ") + e.what());
         }
     }
-    if (--depth_ == 0) tearDownIfIdle();
+    if (--depth_ == 0)
+        tearDownIfIdle();
     // Control returns to the code that called us; when that is a process that ended while we
     // ran, it unwinds now.
     Process* outer = currentProcess();
-    if (outer && !outer->isRunning() && outer->isActive()) throw ProcessExit{outer};
+    if (outer && !outer->isRunning() && outer->isActive())
+        throw ProcessExit{outer};
     return isRunning();
 }
 
 void Process::enqueueMain(std::function<void()> work, double delaySeconds) {
-    if (!isRunning()) return;
+    if (!isRunning())
+        return;
     device_.scheduler().schedule(this, delaySeconds, [this, work = std::move(work)]() mutable {
         // The work may hold the process's objects and the process may end while it runs: it is
         // let go inside the run, with the runtime current, before an ended process tears down.
@@ -80,7 +87,8 @@ void Process::enqueueMain(std::function<void()> work, double delaySeconds) {
 void* Process::findState(const void* key) {
     std::lock_guard lock(ownedMutex_);
     for (const auto& o : owned_)
-        if (o.key == key) return o.object;
+        if (o.key == key)
+            return o.object;
     return nullptr;
 }
 
@@ -99,14 +107,16 @@ void* Process::adoptState(const void* key, void* object, void (*destroy)(void*))
 }
 
 void Process::adoptLibrary(std::unique_ptr<LoadedLibrary> library) {
-    if (!library) return;
+    if (!library)
+        return;
     std::lock_guard lock(ownedMutex_);
     owned_.push_back({nullptr, library.release(), [](void* p) { delete static_cast<LoadedLibrary*>(p); }});
 }
 
 void Process::crash(const std::string& reason) {
     ProcessState expected = ProcessState::Running;
-    if (!state_.compare_exchange_strong(expected, ProcessState::Crashed)) return;
+    if (!state_.compare_exchange_strong(expected, ProcessState::Crashed))
+        return;
     crashReason_ = reason;
     device_.log(this, "*** Terminating app due to uncaught exception: " + reason);
     endWork();
@@ -114,10 +124,12 @@ void Process::crash(const std::string& reason) {
 
 bool Process::terminate(std::string_view how) {
     ProcessState expected = ProcessState::Running;
-    if (!state_.compare_exchange_strong(expected, ProcessState::Ended)) return false;
+    if (!state_.compare_exchange_strong(expected, ProcessState::Ended))
+        return false;
     std::string what = image_.bundleIdentifier.empty() ? image_.name : image_.bundleIdentifier;
     device_.logFrom("launchd", 1,
-                    "(UIKitApplication:" + what + "[" + std::to_string(pid_) + "]) Exited: " + std::string(how));
+                    "(UIKitApplication:" + what + "[" + std::to_string(pid_) +
+                        "]) Exited: " + std::string(how));
     endWork();
     tearDownIfIdle();
     return true;
@@ -134,7 +146,8 @@ void Process::endWork() {
 }
 
 void Process::tearDownIfIdle() {
-    if (tornDown_ || isRunning() || depth_.load() > 0) return;
+    if (tornDown_ || isRunning() || depth_.load() > 0)
+        return;
     tornDown_ = true;
     {
         objc::RuntimeScope scope(runtime_.get());
@@ -147,7 +160,8 @@ void Process::tearDownIfIdle() {
     device_.darwin().forget(*this);
     // A runtime still current on this thread (code that made it current by hand) stays
     // until the process object goes.
-    if (objc::Runtime::current() != runtime_.get()) runtime_.reset();
+    if (objc::Runtime::current() != runtime_.get())
+        runtime_.reset();
 }
 
 void Process::destroyOwnedObjects() {
@@ -155,7 +169,8 @@ void Process::destroyOwnedObjects() {
         OwnedObject o;
         {
             std::lock_guard lock(ownedMutex_);
-            if (owned_.empty()) return;
+            if (owned_.empty())
+                return;
             o = owned_.back();
             owned_.pop_back();
         }

@@ -31,14 +31,13 @@ namespace detail {
 // One key per type for Process::state<T>(). The template is exported, so a platform type
 // has one key across the platform library and every module; a type private to a module
 // (hidden) gets a key of that module alone.
-template <class T>
-struct __attribute__((visibility("default"))) StateKey {
+template <class T> struct __attribute__((visibility("default"))) StateKey {
     static inline const char key = 0;
 };
 } // namespace detail
 
 class Process {
-public:
+  public:
     Process(Device& device, int pid, ProcessImage image);
     ~Process();
     Process(const Process&) = delete;
@@ -48,7 +47,7 @@ public:
     const std::string& name() const { return image_.name; } // executable name, e.g. "WhatsApp"
     const std::string& bundleIdentifier() const { return image_.bundleIdentifier; }
     const std::string& bundlePath() const { return image_.bundlePath; } // device path of the .app folder
-    const std::string& homePath() const { return image_.homePath; }     // device path; SpringBoard: "/var/mobile"
+    const std::string& homePath() const { return image_.homePath; } // device path; SpringBoard: "/var/mobile"
     const std::string& executablePath() const { return image_.executablePath; }
     Device& device() const { return device_; }
     // The process's runtime; exists until the process has ended and unwound.
@@ -73,18 +72,15 @@ public:
     // Per-process state of a framework or library, created (default-constructed) on first
     // use, destroyed when the process ends, in reverse order of creation, with the process's
     // runtime still current.
-    template <class T>
-    T& state() {
+    template <class T> T& state() {
         const void* key = &detail::StateKey<T>::key;
-        if (void* existing = findState(key)) return *static_cast<T*>(existing);
+        if (void* existing = findState(key))
+            return *static_cast<T*>(existing);
         auto* fresh = new T();
         return *static_cast<T*>(adoptState(key, fresh, [](void* p) { delete static_cast<T*>(p); }));
     }
     // The state if it exists, else nullptr.
-    template <class T>
-    T* existingState() {
-        return static_cast<T*>(findState(&detail::StateKey<T>::key));
-    }
+    template <class T> T* existingState() { return static_cast<T*>(findState(&detail::StateKey<T>::key)); }
 
     // ---- used by the device ---------------------------------------------------------------
     // Keeps a loaded library's instance for the process's life (destroyed with the states,
@@ -97,7 +93,7 @@ public:
     // Whether code of this process is on some stack (its own run() frames, suspended work).
     bool isActive() const { return depth_.load() > 0; }
 
-private:
+  private:
     struct OwnedObject {
         const void* key; // nullptr for library instances
         void* object;

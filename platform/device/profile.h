@@ -20,7 +20,7 @@ struct DeviceProfile {
     std::string systemName;     // "iPhone OS"
     std::string systemVersion;  // "6.1.3", "7.0.4", "7.1.2", "7.1"
     Idiom idiom = Idiom::Phone;
-    objc::CGSize screenPoints;  // 320x480, 320x568, 768x1024
+    objc::CGSize screenPoints; // 320x480, 320x568, 768x1024
     double scale = 2.0;
     objc::Arch arch = objc::Arch::armv7;
     double foundationVersion = 0;     // NSFoundationVersionNumber: 993.0, 1047.20, 1047.25

@@ -43,7 +43,8 @@ Scheduler::~Scheduler() {
                     break;
                 }
         }
-        if (!victim) break;
+        if (!victim)
+            break;
         victim->cancelled = true;
         try {
             handOff(victim);
@@ -53,10 +54,13 @@ Scheduler::~Scheduler() {
     }
     std::lock_guard lock(mutex_);
     for (auto& t : tasks_)
-        if (t->thread.joinable()) t->thread.join();
+        if (t->thread.joinable())
+            t->thread.join();
 }
 
-double Scheduler::now() const { return static_cast<double>(nowNanoseconds()) / 1e9; }
+double Scheduler::now() const {
+    return static_cast<double>(nowNanoseconds()) / 1e9;
+}
 
 std::int64_t Scheduler::nowNanoseconds() const {
     std::lock_guard lock(mutex_);
@@ -64,8 +68,10 @@ std::int64_t Scheduler::nowNanoseconds() const {
 }
 
 std::int64_t Scheduler::toNanoseconds(double seconds) {
-    if (!(seconds > 0)) return 0;
-    if (seconds > 9.0e9) return std::numeric_limits<std::int64_t>::max() / 2; // ~ never
+    if (!(seconds > 0))
+        return 0;
+    if (seconds > 9.0e9)
+        return std::numeric_limits<std::int64_t>::max() / 2; // ~ never
     return std::llround(seconds * 1e9);
 }
 
@@ -106,7 +112,8 @@ void Scheduler::scheduleTask(Process* owner, double delaySeconds, std::function<
 
 bool Scheduler::popDue(std::int64_t limit, Event& out) {
     std::lock_guard lock(mutex_);
-    if (heap_.empty() || heap_.front().due > limit) return false;
+    if (heap_.empty() || heap_.front().due > limit)
+        return false;
     std::pop_heap(heap_.begin(), heap_.end(), Later{});
     out = std::move(heap_.back());
     heap_.pop_back();
@@ -114,7 +121,9 @@ bool Scheduler::popDue(std::int64_t limit, Event& out) {
     return true;
 }
 
-void Scheduler::runEvent(Event& e) { e.work(); }
+void Scheduler::runEvent(Event& e) {
+    e.work();
+}
 
 void Scheduler::advance(double seconds) {
     std::int64_t target = nowNanoseconds() + toNanoseconds(seconds);
@@ -138,7 +147,8 @@ std::size_t Scheduler::pendingCount() const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
     for (const auto& e : heap_)
-        if (!e.resumes) ++n;
+        if (!e.resumes)
+            ++n;
     return n;
 }
 
@@ -163,8 +173,10 @@ std::vector<std::function<void()>> Scheduler::takeWork(const Process* owner) {
         }
     }
     std::vector<std::function<void()>> work;
-    for (auto& e : dropped) work.push_back(std::move(e.work));
-    for (auto& t : unstarted) work.push_back(std::move(t->body));
+    for (auto& e : dropped)
+        work.push_back(std::move(e.work));
+    for (auto& t : unstarted)
+        work.push_back(std::move(t->body));
     return work;
 }
 
@@ -178,7 +190,8 @@ void Scheduler::cancelTasks(const Process* owner) {
                     victim = t.get();
                     break;
                 }
-            if (!victim) return;
+            if (!victim)
+                return;
             victim->cancelled = true;
             auto resumption = std::remove_if(heap_.begin(), heap_.end(),
                                              [victim](const Event& e) { return e.resumes == victim; });
@@ -192,7 +205,8 @@ void Scheduler::cancelTasks(const Process* owner) {
 void Scheduler::handOff(Task* task) {
     {
         std::unique_lock lock(task->mutex);
-        if (task->finished) return;
+        if (task->finished)
+            return;
         if (!task->started) {
             task->started = true;
             task->thread = std::thread([task] {
@@ -219,7 +233,8 @@ void Scheduler::handOff(Task* task) {
         task->taskHasTurn = true;
         task->turnChanged.notify_all();
         task->turnChanged.wait(lock, [task] { return !task->taskHasTurn; });
-        if (!task->finished) return;
+        if (!task->finished)
+            return;
     }
     task->thread.join();
     std::exception_ptr error = task->error;
@@ -227,12 +242,17 @@ void Scheduler::handOff(Task* task) {
         std::lock_guard lock(mutex_);
         tasks_.remove_if([task](const std::unique_ptr<Task>& t) { return t.get() == task; });
     }
-    if (error) std::rethrow_exception(error);
+    if (error)
+        std::rethrow_exception(error);
 }
 
-bool Scheduler::inTask() { return tlsTask != nullptr; }
+bool Scheduler::inTask() {
+    return tlsTask != nullptr;
+}
 
-Scheduler::Task* Scheduler::currentTask() const { return tlsTask; }
+Scheduler::Task* Scheduler::currentTask() const {
+    return tlsTask;
+}
 
 void Scheduler::suspend(Task* task) {
     {
@@ -243,7 +263,8 @@ void Scheduler::suspend(Task* task) {
         task->turnChanged.wait(lock, [task] { return task->taskHasTurn; });
         task->suspended = false;
     }
-    if (task->cancelled) throw ProcessExit{task->owner};
+    if (task->cancelled)
+        throw ProcessExit{task->owner};
 }
 
 void Scheduler::wake(Task* task) {
@@ -260,7 +281,8 @@ void Scheduler::wake(Task* task) {
 
 void Scheduler::sleepFor(double seconds) {
     Task* task = tlsTask;
-    if (!task) return;
+    if (!task)
+        return;
     Event e;
     {
         std::lock_guard lock(mutex_);

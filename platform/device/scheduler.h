@@ -23,7 +23,7 @@ namespace sim {
 class Process;
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler(); // cancels what is still suspended and joins the task threads
     Scheduler(const Scheduler&) = delete;
@@ -68,7 +68,7 @@ public:
     void suspend(Task* task);
     void wake(Task* task); // schedules the resumption at now()
 
-private:
+  private:
     struct Event {
         std::int64_t due;
         std::uint64_t seq;

@@ -33,14 +33,16 @@ void Syslog::append(double secondsSinceBoot, std::string_view sender, int pid, s
         lines_.push_back(line);
         echo = echo_;
     }
-    if (echo) echo(line);
+    if (echo)
+        echo(line);
 }
 
 std::vector<std::string> Syslog::matching(std::string_view needle) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& line : lines_)
-        if (line.find(needle) != std::string::npos) out.push_back(line);
+        if (line.find(needle) != std::string::npos)
+            out.push_back(line);
     return out;
 }
 

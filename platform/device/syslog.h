@@ -9,7 +9,7 @@
 namespace sim {
 
 class Syslog {
-public:
+  public:
     // Appends "<date> <sender>[<pid>]: <message>"; the date is the fixed boot date moved by
     // `secondsSinceBoot`. Safe from any thread.
     void append(double secondsSinceBoot, std::string_view sender, int pid, std::string_view message);
@@ -20,7 +20,7 @@ public:
     // "Jan  1 09:41:00" for 0 seconds since boot.
     static std::string formatDate(double secondsSinceBoot);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> echo_;

@@ -35,7 +35,7 @@ void killHostCallback(CFNotificationCenterRef, void*, CFStringRef, const void*, 
 }
 
 class DarwinTest : public sim::testing::DeviceTest {
-protected:
+  protected:
     DarwinTest() {
         received.clear();
         wa0 = launchBare("net.whatsapp.WhatsApp", "WhatsApp");
@@ -45,14 +45,14 @@ protected:
     }
     void observe(Process* p, const char* name, CFNotificationCallback cb, const char* tag = nullptr) {
         p->run([&] {
-            CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), tag, cb, name, nullptr,
-                                            CFNotificationSuspensionBehaviorCoalesce);
+            CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), tag, cb, name,
+                                            nullptr, CFNotificationSuspensionBehaviorCoalesce);
         });
     }
     void post(Process* from, const char* name) {
         from->run([&] {
-            CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), name, nullptr, nullptr,
-                                                 true);
+            CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), name, nullptr,
+                                                 nullptr, true);
         });
     }
     Process *wa0, *wa1, *settings, *sb;
@@ -73,7 +73,8 @@ TEST_F(DarwinTest, APostReachesEveryObservingProcessOnItsMainQueueAndNoOther) {
 TEST_F(DarwinTest, PostsBeforeDeliveryCoalesceIntoOne) {
     observe(wa0, kHushmark, recordingCallback, "a");
     observe(sb, kHushmark, recordingCallback, "c");
-    for (int i = 0; i < 3; ++i) post(settings, kHushmark);
+    for (int i = 0; i < 3; ++i)
+        post(settings, kHushmark);
     device().runUntilIdle();
     EXPECT_THAT(received, UnorderedElementsAre("WhatsApp:a", "SpringBoard:c"));
     received.clear();
@@ -87,7 +88,10 @@ TEST_F(DarwinTest, RemovedObserversAndEndedProcessesAreNotTold) {
     observe(wa0, "x", recordingCallback, "a");
     observe(wa1, kHushmark, recordingCallback, "b");
     observe(sb, kHushmark, recordingCallback, "c");
-    wa0->run([] { CFNotificationCenterRemoveObserver(CFNotificationCenterGetDarwinNotifyCenter(), "a", nullptr, nullptr); });
+    wa0->run([] {
+        CFNotificationCenterRemoveObserver(CFNotificationCenterGetDarwinNotifyCenter(), "a", nullptr,
+                                           nullptr);
+    });
     post(settings, kHushmark);
     device().terminate(wa1); // between the post and its delivery
     device().runUntilIdle();
@@ -97,7 +101,8 @@ TEST_F(DarwinTest, RemovedObserversAndEndedProcessesAreNotTold) {
 }
 
 TEST_F(DarwinTest, AChangeNotificationEndsEveryMessengerAndTheOthersGoOn) {
-    for (Process* p : {wa0, wa1, sb}) observe(p, kHushmark, killHostCallback);
+    for (Process* p : {wa0, wa1, sb})
+        observe(p, kHushmark, killHostCallback);
     post(settings, kHushmark);
     device().runUntilIdle();
     EXPECT_FALSE(wa0->isRunning());
@@ -114,7 +119,8 @@ void nameRecordingCallback(CFNotificationCenterRef, void*, CFStringRef name, con
 
 TEST_F(DarwinTest, NamesTravelAsStringsOfTheReceivingProcess) {
     wa0->run([] {
-        CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, nameRecordingCallback,
+        CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr,
+                                        nameRecordingCallback,
                                         CFSTR("com.dorvanel.brimoltcolor.preferences-changed"), nullptr,
                                         CFNotificationSuspensionBehaviorCoalesce);
         // One constant string per text and process.
@@ -122,19 +128,20 @@ TEST_F(DarwinTest, NamesTravelAsStringsOfTheReceivingProcess) {
     });
     settings->run([] {
         CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(),
-                                             CFSTR("com.dorvanel.brimoltcolor.preferences-changed"), nullptr, nullptr,
-                                             true);
+                                             CFSTR("com.dorvanel.brimoltcolor.preferences-changed"), nullptr,
+                                             nullptr, true);
     });
     device().runUntilIdle();
     EXPECT_THAT(received, ElementsAre("WhatsApp:com.dorvanel.brimoltcolor.preferences-changed"));
 }
 
 TEST_F(DarwinTest, OutsideAProcessAddingDoesNothingAndPostingNeedsADevice) {
-    CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, recordingCallback, kHushmark,
-                                    nullptr, CFNotificationSuspensionBehaviorCoalesce);
+    CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, recordingCallback,
+                                    kHushmark, nullptr, CFNotificationSuspensionBehaviorCoalesce);
     EXPECT_EQ(device().darwin().observerCount(kHushmark), 0u);
     observe(sb, kHushmark, recordingCallback, "c");
-    CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), kHushmark, nullptr, nullptr, true);
+    CFNotificationCenterPostNotification(CFNotificationCenterGetDarwinNotifyCenter(), kHushmark, nullptr,
+                                         nullptr, true);
     device().runUntilIdle();
     EXPECT_TRUE(received.empty());
     device().darwin().post(kHushmark); // the device itself may post

@@ -22,12 +22,13 @@ TEST_F(AppsTest, InstallingWritesABundleWithInfoPlistAndAHome) {
     m.documentContentTypes = {"public.mp3"};
     std::string bundle = device().installApp({}, m);
 
-    EXPECT_THAT(bundle, MatchesRegex("/var/mobile/Applications/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
-                                     "[0-9A-F]{12}/WhatsApp\\.app"));
+    EXPECT_THAT(bundle,
+                MatchesRegex("/var/mobile/Applications/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
+                             "[0-9A-F]{12}/WhatsApp\\.app"));
     std::string info = device().readFile(bundle + "/Info.plist");
     for (const char* text : {"<key>CFBundleIdentifier</key>", "<string>net.whatsapp.WhatsApp</string>",
-                             "<key>CFBundleVersion</key>", "<string>2.11.8</string>", "<string>whatsapp</string>",
-                             "<string>public.mp3</string>"})
+                             "<key>CFBundleVersion</key>", "<string>2.11.8</string>",
+                             "<string>whatsapp</string>", "<string>public.mp3</string>"})
         EXPECT_THAT(info, HasSubstr(text));
 
     const sim::InstalledApp* app = device().findApp("net.whatsapp.WhatsApp");
@@ -100,15 +101,16 @@ TEST_F(AppsTest, TheSyslogDatesLinesByTheVirtualClock) {
     device().log(nullptr, "later");
     const auto& lines = device().syslog();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "Jan  1 09:41:00 SpringBoard[" + std::to_string(sb->pid()) + "]: hello");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Jan  1 09:41:00 SpringBoard[" + std::to_string(sb->pid()) + "]: hello");
     EXPECT_EQ(lines.back(), "Jan  1 10:42:01 kernel[0]: later");
 }
 
 TEST_F(AppsTest, TheStandardFoldersExistAtBoot) {
-    for (const char* folder :
-         {"/var/mobile/Library/Preferences", "/var/mobile/Documents", "/Applications", "/var/mobile/Applications",
-          "/Library/MobileSubstrate/DynamicLibraries", "/Library/PreferenceBundles",
-          "/Library/PreferenceLoader/Preferences", "/Library/Wallpaper/iPhone", "/Library/Wallpaper/iPad"})
+    for (const char* folder : {"/var/mobile/Library/Preferences", "/var/mobile/Documents", "/Applications",
+                               "/var/mobile/Applications", "/Library/MobileSubstrate/DynamicLibraries",
+                               "/Library/PreferenceBundles", "/Library/PreferenceLoader/Preferences",
+                               "/Library/Wallpaper/iPhone", "/Library/Wallpaper/iPad"})
         EXPECT_TRUE(std::filesystem::is_directory(device().hostPath(folder))) << folder;
 }
 

@@ -14,10 +14,11 @@ namespace sim::testing {
 
 // A temporary folder, removed with everything below it when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-device-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
     ~TempFolder() {
@@ -28,19 +29,20 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // A module built by brimolt_module() (BRIMOLT_MODULE_DIR is set by brimolt_test).
 inline std::filesystem::path moduleFile(const std::string& fileName) {
     const char* dir = std::getenv("BRIMOLT_MODULE_DIR");
-    if (!dir) throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
+    if (!dir)
+        throw std::runtime_error("BRIMOLT_MODULE_DIR is not set");
     return std::filesystem::path(dir) / fileName;
 }
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     explicit DeviceTest(const DeviceProfile& profile = defaultProfile())
         : root_(), device_(std::make_unique<Device>(profile, root_.path() / "root")) {}
 
@@ -52,7 +54,7 @@ protected:
     }
     const TempFolder& scratch() const { return root_; }
 
-private:
+  private:
     TempFolder root_;
     std::unique_ptr<Device> device_;
 };

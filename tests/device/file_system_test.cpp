@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileSystemRootTest : public ::testing::Test {
-protected:
+  protected:
     FileSystemRootTest() {
         fs::create_directories(tmp_.path() / "root" / "var" / "mobile");
         fs::create_directories(tmp_.path() / "outside");
@@ -53,9 +53,9 @@ TEST_F(FileSystemRootTest, TextAfterANulByteIsIgnored) {
 }
 
 TEST_F(FileSystemRootTest, SymbolicLinksResolveInsideTheRoot) {
-    fs::create_symlink(tmp_.path() / "outside", root_ / "var" / "absolute");   // absolute host target
-    fs::create_symlink("/var/mobile", root_ / "var" / "deviceAbsolute");       // absolute device target
-    fs::create_symlink("../../../../..", root_ / "var" / "mobile" / "up");      // climbs past the root
+    fs::create_symlink(tmp_.path() / "outside", root_ / "var" / "absolute"); // absolute host target
+    fs::create_symlink("/var/mobile", root_ / "var" / "deviceAbsolute");     // absolute device target
+    fs::create_symlink("../../../../..", root_ / "var" / "mobile" / "up");   // climbs past the root
     fs::create_symlink("loopB", root_ / "loopA");
     fs::create_symlink("loopA", root_ / "loopB");
     sim::FileSystemRoot files(root_);
@@ -69,10 +69,12 @@ TEST_F(FileSystemRootTest, SymbolicLinksResolveInsideTheRoot) {
     EXPECT_FALSE(fs::exists(loop));
 
     // Whatever the path, the result holds no symbolic link the host could follow out.
-    for (const char* p : {"/var/absolute", "/var/absolute/../..", "/var/mobile/up", "/var/deviceAbsolute/../absolute/x"}) {
+    for (const char* p :
+         {"/var/absolute", "/var/absolute/../..", "/var/mobile/up", "/var/deviceAbsolute/../absolute/x"}) {
         fs::path mapped = files.hostPath(p);
         EXPECT_TRUE(isBelow(mapped, root_) || mapped == root_) << p;
-        for (fs::path prefix = mapped; prefix != root_ && prefix.has_relative_path(); prefix = prefix.parent_path())
+        for (fs::path prefix = mapped; prefix != root_ && prefix.has_relative_path();
+             prefix = prefix.parent_path())
             EXPECT_FALSE(fs::is_symlink(prefix)) << p << " -> " << prefix;
     }
 }

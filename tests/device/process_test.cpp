@@ -33,8 +33,9 @@ TEST_F(ProcessTest, ACrashEndsOnlyTheCrashingProcess) {
     EXPECT_EQ(victim->state(), ProcessState::Crashed);
     EXPECT_THAT(victim->crashReason(), HasSubstr("noSuchMethod"));
     EXPECT_THAT(victim->crashReason(), HasSubstr("unrecognized selector"));
-    EXPECT_EQ(device().syslogMatching("Victim[" + std::to_string(victim->pid()) +
-                                      "]: *** Terminating app due to uncaught exception")
+    EXPECT_EQ(device()
+                  .syslogMatching("Victim[" + std::to_string(victim->pid()) +
+                                  "]: *** Terminating app due to uncaught exception")
                   .size(),
               1u);
     EXPECT_TRUE(bystander->isRunning());
@@ -48,7 +49,10 @@ TEST_F(ProcessTest, ACrashEndsOnlyTheCrashingProcess) {
 std::vector<std::string>* destroyed = nullptr;
 struct StateA {
     Process* owner = sim::currentProcess();
-    ~StateA() { destroyed->push_back(std::string("A ") + (sim::currentProcess() == owner ? "in its process" : "elsewhere")); }
+    ~StateA() {
+        destroyed->push_back(std::string("A ") +
+                             (sim::currentProcess() == owner ? "in its process" : "elsewhere"));
+    }
 };
 struct StateB {
     ~StateB() { destroyed->push_back("B"); }

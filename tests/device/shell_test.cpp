@@ -14,7 +14,7 @@ using sim::Process;
 using ::testing::HasSubstr;
 
 class ShellTest : public sim::testing::DeviceTest {
-protected:
+  protected:
     ShellTest() {
         procs["WA0"] = launchBare("net.whatsapp.WhatsApp", "WhatsApp");
         procs["WA1"] = launchBare("net.whatsapp.WhatsApp1", "WhatsApp");
@@ -28,15 +28,15 @@ TEST(ShellCommandTest, KillallEndsEveryProcessOfThatNameAndOnlyThose) {
     struct Case {
         const char* caller;
         const char* command;
-        int result;                       // what the caller gets back (when it survives)
-        std::vector<std::string> ended;   // processes that end
+        int result;                     // what the caller gets back (when it survives)
+        std::vector<std::string> ended; // processes that end
     } cases[] = {
         {"SB", "killall WhatsApp", 0, {"WA0", "WA1"}},
         {"WA0", "killall WhatsApp", -1, {"WA0", "WA1"}}, // the caller ends too and unwinds
         {"Music", "killall -9 BRTMusicApp", -1, {"Music"}},
         {"SB", "/usr/bin/killall -KILL WhatsApp", 0, {"WA0", "WA1"}},
         {"SB", "killall WhatsApp BRTMusicApp", 0, {"WA0", "WA1", "Music"}},
-        {"SB", "killall whatsapp", 1, {}},   // names compare exactly
+        {"SB", "killall whatsapp", 1, {}}, // names compare exactly
         {"SB", "killall Nobody", 1, {}},
         {"SB", "killall", 1, {}},
         {"SB", "killall -BOGUS WhatsApp", 1, {}},
@@ -74,7 +74,8 @@ TEST(ShellCommandTest, KillallEndsEveryProcessOfThatNameAndOnlyThose) {
 TEST_F(ShellTest, TheEndOfAKilledProcessIsLogged) {
     EXPECT_EQ(device().system(procs["SB"], "killall -9 BRTMusicApp"), 0);
     EXPECT_EQ(procs["Music"]->state(), sim::ProcessState::Ended);
-    auto lines = device().syslogMatching("com.example.BRTMusicApp[" + std::to_string(procs["Music"]->pid()) + "]");
+    auto lines =
+        device().syslogMatching("com.example.BRTMusicApp[" + std::to_string(procs["Music"]->pid()) + "]");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr("launchd[1]: "));
     EXPECT_THAT(lines[0], HasSubstr("Exited: Killed: 9"));

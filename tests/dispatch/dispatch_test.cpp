@@ -13,7 +13,7 @@ using sim::Process;
 using ::testing::ElementsAre;
 
 class DispatchTest : public sim::testing::DeviceTest {
-protected:
+  protected:
     DispatchTest() { app = launchBare("net.whatsapp.WhatsApp", "WhatsApp"); }
     // Records "<what>@<virtual ms>".
     std::function<void()> record(std::string what) {
@@ -47,8 +47,9 @@ TEST_F(DispatchTest, WorkRunsInDueTimeOrderAndTiesInTheOrderSubmitted) {
     app->run([&] {
         for (const auto& i : items) {
             auto when = dispatch_time(DISPATCH_TIME_NOW, static_cast<std::int64_t>(i.delay * NSEC_PER_SEC));
-            dispatch_after(when, i.delay == 0.2 ? dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0)
-                                                : dispatch_get_main_queue(),
+            dispatch_after(when,
+                           i.delay == 0.2 ? dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0)
+                                          : dispatch_get_main_queue(),
                            record(i.name));
         }
         dispatch_after(DISPATCH_TIME_FOREVER, dispatch_get_main_queue(), record("never"));
@@ -110,7 +111,8 @@ TEST_F(DispatchTest, EndingAProcessUnwindsItsSleepingWorkAndDropsItsQueuedWork) 
             sim::sleepFor(10);
             events.push_back("woke");
         });
-        dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 2 * NSEC_PER_SEC), dispatch_get_main_queue(), record("main"));
+        dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 2 * NSEC_PER_SEC), dispatch_get_main_queue(),
+                       record("main"));
         dispatch_after(dispatch_time(DISPATCH_TIME_NOW, 2 * NSEC_PER_SEC),
                        dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), record("global"));
     });
@@ -137,7 +139,8 @@ TEST_F(DispatchTest, SyncFromGlobalWorkToTheMainQueueWaitsForTheMainQueue) {
                        record("main queued earlier"));
     });
     device().advance(1);
-    EXPECT_THAT(events, ElementsAre("global@100", "main queued earlier@100", "main block@100", "global after sync@100"));
+    EXPECT_THAT(events, ElementsAre("global@100", "main queued earlier@100", "main block@100",
+                                    "global after sync@100"));
 }
 
 TEST_F(DispatchTest, SerialQueuesRunOneItemAtATimeEvenWhenItSleeps) {
@@ -156,9 +159,8 @@ TEST_F(DispatchTest, SerialQueuesRunOneItemAtATimeEvenWhenItSleeps) {
 }
 
 TEST_F(DispatchTest, BlocksAreAcceptedAsWork) {
-    app->run([&] {
-        dispatch_async(dispatch_get_main_queue(), objc::block_make([&] { record("block")(); }));
-    });
+    app->run(
+        [&] { dispatch_async(dispatch_get_main_queue(), objc::block_make([&] { record("block")(); })); });
     device().runUntilIdle();
     EXPECT_THAT(events, ElementsAre("block@0"));
 }

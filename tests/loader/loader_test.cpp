@@ -18,47 +18,55 @@ std::string filterPlist(const std::string& filterBody) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + filterBody +
            "</dict>\n</plist>\n";
 }
-std::string filterOf(const std::string& entries) { return filterPlist("<key>Filter</key><dict>" + entries + "</dict>"); }
+std::string filterOf(const std::string& entries) {
+    return filterPlist("<key>Filter</key><dict>" + entries + "</dict>");
+}
 std::string list(const std::string& key, std::initializer_list<const char*> items) {
     std::string s = "<key>" + key + "</key><array>";
-    for (const char* i : items) s += std::string("<string>") + i + "</string>";
+    for (const char* i : items)
+        s += std::string("<string>") + i + "</string>";
     return s + "</array>";
 }
 
 // A device with two apps: ProbeApp (its module defines ProbeAppDelegate) and Plain (no code).
 class LoaderTest : public sim::testing::DeviceTest {
-protected:
+  protected:
     void installApps() {
         device().installApp(moduleFile("LoaderProbeApp.dylib"), "com.example.ProbeApp", "1.0", "ProbeApp");
         device().installApp({}, "com.example.Plain", "1.0", "Plain");
     }
     void installLibrary(const std::string& name, const std::string* plist = nullptr) {
         device().copyIn(moduleFile("LoaderProbeLibrary.dylib"), kLibraries + name + ".dylib");
-        if (plist) device().writeFile(kLibraries + name + ".plist", *plist);
+        if (plist)
+            device().writeFile(kLibraries + name + ".plist", *plist);
     }
     // The messages a process logged, without the date and sender.
     std::vector<std::string> messagesOf(Process* p) {
         std::string sender = p->name() + "[" + std::to_string(p->pid()) + "]: ";
         std::vector<std::string> out;
-        for (const auto& line : device().syslogMatching(sender)) out.push_back(line.substr(line.find(sender) + sender.size()));
+        for (const auto& line : device().syslogMatching(sender))
+            out.push_back(line.substr(line.find(sender) + sender.size()));
         return out;
     }
     bool loadedInto(Process* p, const std::string& library) {
         for (const auto& m : messagesOf(p))
-            if (m.rfind("probe loaded " + library + ".dylib", 0) == 0) return true;
+            if (m.rfind("probe loaded " + library + ".dylib", 0) == 0)
+                return true;
         return false;
     }
 };
 
 TEST_F(LoaderTest, LibrariesLoadInByteWiseFileNameOrderBetweenClassRegistrationAndMain) {
     installApps();
-    for (const char* name : {"hushmark", "BrimoltNew", "BrimoltColor", "BRTChatProtection"}) installLibrary(name);
+    for (const char* name : {"hushmark", "BrimoltNew", "BrimoltColor", "BRTChatProtection"})
+        installLibrary(name);
     Process* app = device().launch("com.example.ProbeApp");
     ASSERT_TRUE(app->isRunning()) << app->crashReason();
     auto messages = messagesOf(app);
     std::vector<std::string> probeAndApp;
     for (const auto& m : messages)
-        if (m.rfind("probe loaded", 0) == 0 || m.rfind("app ", 0) == 0) probeAndApp.push_back(m);
+        if (m.rfind("probe loaded", 0) == 0 || m.rfind("app ", 0) == 0)
+            probeAndApp.push_back(m);
     // Each file is a module of its own (one load per mapping).
     EXPECT_THAT(probeAndApp, ElementsAre("app registered its classes",
                                          "probe loaded BRTChatProtection.dylib (load 1 of this mapping)",
@@ -86,17 +94,19 @@ TEST(LoaderFilterTest, EachPresentKindMustMatchWithOneEntry) {
         {"executables", filterOf(list("Executables", {"Plain", "SpringBoard"})), false, true, true},
         {"a class the app defines", filterOf(list("Classes", {"ProbeAppDelegate"})), true, false, false},
         {"every present kind must match",
-         filterOf(list("Bundles", {"com.example.ProbeApp", "com.example.Plain"}) + list("Executables", {"Plain"})),
+         filterOf(list("Bundles", {"com.example.ProbeApp", "com.example.Plain"}) +
+                  list("Executables", {"Plain"})),
          false, true, false},
         {"an empty list matches nothing", filterOf(list("Executables", {})), false, false, false},
-        {"CoreFoundation version in range", filterOf(list("CoreFoundationVersion", {"847.20"})), true, true, true},
+        {"CoreFoundation version in range", filterOf(list("CoreFoundationVersion", {"847.20"})), true, true,
+         true},
         {"CoreFoundation version out of range",
-         filterOf("<key>CoreFoundationVersion</key><array><real>700</real><real>800</real></array>"), false, false,
-         false},
-        {"an unknown key refuses", filterOf(list("Bundles", {"com.example.ProbeApp"}) + list("Mode", {"x"})), false,
+         filterOf("<key>CoreFoundationVersion</key><array><real>700</real><real>800</real></array>"), false,
          false, false},
-        {"a kind that is no list refuses", filterOf("<key>Executables</key><string>Plain</string>"), false, false,
-         false},
+        {"an unknown key refuses", filterOf(list("Bundles", {"com.example.ProbeApp"}) + list("Mode", {"x"})),
+         false, false, false},
+        {"a kind that is no list refuses", filterOf("<key>Executables</key><string>Plain</string>"), false,
+         false, false},
         {"an unreadable file refuses", std::string("<plist><dict><key>Filter"), false, false, false},
     };
     for (const auto& c : cases) {
@@ -105,12 +115,15 @@ TEST(LoaderFilterTest, EachPresentKindMustMatchWithOneEntry) {
         d.installApp(moduleFile("LoaderProbeApp.dylib"), "com.example.ProbeApp", "1.0", "ProbeApp");
         d.installApp({}, "com.example.Plain", "1.0", "Plain");
         d.copyIn(moduleFile("LoaderProbeLibrary.dylib"), std::string(kLibraries) + "Probe.dylib");
-        if (c.plist) d.writeFile(std::string(kLibraries) + "Probe.plist", *c.plist);
+        if (c.plist)
+            d.writeFile(std::string(kLibraries) + "Probe.plist", *c.plist);
         Process* sb = d.respring();
         Process* app = d.launch("com.example.ProbeApp");
         Process* plain = d.launch("com.example.Plain");
         auto loaded = [&](Process* p) {
-            return !d.syslogMatching(p->name() + "[" + std::to_string(p->pid()) + "]: probe loaded Probe.dylib").empty();
+            return !d.syslogMatching(p->name() + "[" + std::to_string(p->pid()) +
+                                     "]: probe loaded Probe.dylib")
+                        .empty();
         };
         EXPECT_EQ(loaded(app), c.app) << c.what;
         EXPECT_EQ(loaded(plain), c.plain) << c.what;
@@ -153,7 +166,8 @@ TEST_F(LoaderTest, InstancesGoInReverseOrderOfLoadingWhenTheProcessEnds) {
     device().terminate(app);
     std::vector<std::string> unloads;
     for (const auto& m : messagesOf(app))
-        if (m.rfind("probe unloaded", 0) == 0) unloads.push_back(m);
+        if (m.rfind("probe unloaded", 0) == 0)
+            unloads.push_back(m);
     EXPECT_THAT(unloads, ElementsAre("probe unloaded Second.dylib", "probe unloaded First.dylib"));
 }
 

@@ -21,20 +21,26 @@ constexpr const char* kBanner = springboard::kBannerController;
 constexpr const char* kLockScreen = springboard::kLockScreenListController;
 
 // A publisher bulletin identifier as the messenger makes them: 46 characters.
-std::string bulletinID(const std::string& messageId) { return "net.whatsapp.WhatsApp-3EB0" + messageId; }
-std::string keyOf(const std::string& id) { return id.substr(id.size() - 21); }
+std::string bulletinID(const std::string& messageId) {
+    return "net.whatsapp.WhatsApp-3EB0" + messageId;
+}
+std::string keyOf(const std::string& id) {
+    return id.substr(id.size() - 21);
+}
 
 // SpringBoard with hushmark loaded and readMark on; net.whatsapp.WhatsApp installed (its icon
 // is on the home screen) with a badge.
 class BulletinFilter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         d.setReadMark(true);
         d.installCopy(kCopy0, "2.11.14");
         sb = d.respring();
         ASSERT_TRUE(springboard::setIconBadge(d.device(), kCopy0, "3"));
     }
-    std::optional<std::string> badge(const char* bundleId) { return springboard::iconBadge(d.device(), bundleId); }
+    std::optional<std::string> badge(const char* bundleId) {
+        return springboard::iconBadge(d.device(), bundleId);
+    }
 
     HushmarkDevice d;
     sim::Process* sb = nullptr;
@@ -83,7 +89,8 @@ TEST_F(BulletinFilter, RecordsNewKeysAndDropsRepeatsInAnyLetterCase) {
 
     // The first key in other letter case, from another copy: a repeat.
     std::string lower = "xyz" + keyOf(first);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     d.deliverBulletin("net.whatsapp.WhatsApp1", lower, {kBanner});
     EXPECT_THAT(d.shown(kBanner), ElementsAre(first, second));
     EXPECT_THAT(d.filterLog(), ElementsAre("**************Found: No", "**************Found: Yes"));
@@ -164,12 +171,15 @@ TEST_F(BulletinFilter, IdentifiersShorterThanAKeyPassUnrecorded) {
 TEST_F(BulletinFilter, ABulletinWithoutIdentifierPasses) {
     bool ran = sb->run([] {
         objc::Ref<> request = objc::send<objc::Ref<>>(
-            objc::send<objc::Ref<>>(objc::objc_getClass("BBBulletinRequest"), OBJC_SEL("alloc")), OBJC_SEL("init"));
+            objc::send<objc::Ref<>>(objc::objc_getClass("BBBulletinRequest"), OBJC_SEL("alloc")),
+            OBJC_SEL("init"));
         objc::send<void>(request, OBJC_SEL("setSection:"), ns::str(kCopy0));
-        objc::Ref<> banner = objc::send<objc::Ref<>>(objc::objc_getClass(kBanner), OBJC_SEL("sharedInstance"));
+        objc::Ref<> banner =
+            objc::send<objc::Ref<>>(objc::objc_getClass(kBanner), OBJC_SEL("sharedInstance"));
         objc::Ref<> observer = objc::send<objc::Ref<>>(banner, OBJC_SEL("bulletinObserver"));
         objc::NSUInteger feed = objc::send<objc::NSUInteger>(banner, OBJC_SEL("bulletinFeed"));
-        objc::send<void>(banner, OBJC_SEL("observer:addBulletin:forFeed:"), observer.get(), request.get(), feed);
+        objc::send<void>(banner, OBJC_SEL("observer:addBulletin:forFeed:"), observer.get(), request.get(),
+                         feed);
     });
     EXPECT_TRUE(ran) << sb->crashReason();
     EXPECT_THAT(d.shown(kBanner), SizeIs(1));
@@ -233,14 +243,18 @@ TEST_F(BulletinFilter, ARecordThatCannotBeCreatedIsReportedAndTriedAgain) {
              d.writeFile("/var/mobile/Documents", "not a folder");
          }},
         {"a folder without write permission",
-         [&] { fs::permissions(documents, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                               fs::perm_options::remove); }},
+         [&] {
+             fs::permissions(documents,
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Permissions do not hold the superuser back; the other cases do.
-        if (std::string(c.what).find("permission") != std::string::npos && geteuid() == 0) continue;
+        if (std::string(c.what).find("permission") != std::string::npos && geteuid() == 0)
+            continue;
         fs::remove_all(documents);
         fs::create_directories(documents);
         c.spoil();

@@ -16,7 +16,9 @@ namespace support = brimolt::test_support;
 
 namespace {
 
-std::string xml(plist::Dictionary dictionary) { return plist::writeXML(plist::Value(std::move(dictionary))); }
+std::string xml(plist::Dictionary dictionary) {
+    return plist::writeXML(plist::Value(std::move(dictionary)));
+}
 
 } // namespace
 
@@ -31,7 +33,8 @@ HushmarkDevice::HushmarkDevice(const sim::DeviceProfile& profile) : TestDevice("
 sim::Process* HushmarkDevice::respring() {
     sim::Process* sb = device().respring();
     device().runUntilIdle();
-    if (!sb || !sb->isRunning()) throw std::runtime_error("SpringBoard did not start");
+    if (!sb || !sb->isRunning())
+        throw std::runtime_error("SpringBoard did not start");
     return sb;
 }
 
@@ -39,13 +42,16 @@ void HushmarkDevice::setHostCopies(std::initializer_list<const char*> switchesOn
     plist::Dictionary d;
     for (const char* key : {"WHATSAPP", "WHATSAPP1", "WHATSAPP2", "WHATSAPP3", "WHATSAPP4", "WHATSAPP5"}) {
         bool on = false;
-        for (const char* k : switchesOn) on = on || std::string_view(k) == key;
+        for (const char* k : switchesOn)
+            on = on || std::string_view(k) == key;
         d.set(key, plist::Value(on));
     }
     writeFile(kMainPlist, xml(std::move(d)));
 }
 
-void HushmarkDevice::setReadMark(bool on) { writeFile(kHushmarkPlist, xml(plist::Dictionary{{"readMark", plist::Value(on)}})); }
+void HushmarkDevice::setReadMark(bool on) {
+    writeFile(kHushmarkPlist, xml(plist::Dictionary{{"readMark", plist::Value(on)}}));
+}
 
 void HushmarkDevice::remove(std::string_view devicePath) const {
     fs::remove(device().hostPath(devicePath));
@@ -76,11 +82,15 @@ sim::Process* HushmarkDevice::launch(const std::string& bundleId) {
 std::string HushmarkDevice::installedGroup(sim::Process* p) {
     std::string error;
     void* module = device().modules().open(device().hostPath(support::libraryPath("hushmark.dylib")), error);
-    if (!module) throw std::runtime_error(error);
-    auto group = reinterpret_cast<const char* (*)()>(sim::ModuleCache::symbol(module, "HushmarkInstalledGroup"));
-    if (!group) throw std::runtime_error("hushmark exports no HushmarkInstalledGroup");
+    if (!module)
+        throw std::runtime_error(error);
+    auto group =
+        reinterpret_cast<const char* (*)()>(sim::ModuleCache::symbol(module, "HushmarkInstalledGroup"));
+    if (!group)
+        throw std::runtime_error("hushmark exports no HushmarkInstalledGroup");
     std::string name;
-    if (!p->run([&] { name = group(); })) throw std::runtime_error(p->name() + " is not running");
+    if (!p->run([&] { name = group(); }))
+        throw std::runtime_error(p->name() + " is not running");
     return name;
 }
 
@@ -88,7 +98,8 @@ std::vector<std::string> HushmarkDevice::probeCalls(sim::Process* p) {
     std::vector<std::string> calls;
     p->run([&] {
         objc::Class probe = objc::objc_getClass(kProbeClass);
-        if (!probe) throw std::runtime_error("the receipt probe is not loaded");
+        if (!probe)
+            throw std::runtime_error("the receipt probe is not loaded");
         for (const objc::Ref<>& call : ns::items(objc::send<objc::Ref<>>(probe, OBJC_SEL("calls"))))
             calls.push_back(ns::toStd(call));
     });
@@ -119,7 +130,8 @@ std::vector<std::string> HushmarkDevice::springBoardLog() const {
     std::vector<std::string> messages;
     for (const std::string& line : device().syslogMatching(" SpringBoard[")) {
         std::size_t start = line.find("]: ");
-        if (start != std::string::npos) messages.push_back(line.substr(start + 3));
+        if (start != std::string::npos)
+            messages.push_back(line.substr(start + 3));
     }
     return messages;
 }
@@ -127,7 +139,8 @@ std::vector<std::string> HushmarkDevice::springBoardLog() const {
 std::vector<std::string> HushmarkDevice::filterLog() const {
     std::vector<std::string> lines;
     for (const std::string& m : springBoardLog())
-        if (m.starts_with("**************Found: ") || m.starts_with("*****ERROR********** : ")) lines.push_back(m);
+        if (m.starts_with("**************Found: ") || m.starts_with("*****ERROR********** : "))
+            lines.push_back(m);
     return lines;
 }
 

@@ -22,13 +22,17 @@ inline constexpr const char* kProbeLibraryName = "ReceiptProbe";
 // The connection's receipt methods of both messenger versions; the last one takes two
 // arguments (the messages and a completion block), the others one.
 inline constexpr std::array<const char*, 7> kReceiptSelectors{
-    "sendDeliveryReceiptAck:",       "sendDeliveryReceiptsForChatMessages:",
-    "internalSendDeliveryReceiptsForStanzas:", "sendDeliveryReceiptsForMessages:",
-    "sendRReceiptsForChatMessages:", "sendPlayedReceiptForMessage:",
+    "sendDeliveryReceiptAck:",
+    "sendDeliveryReceiptsForChatMessages:",
+    "internalSendDeliveryReceiptsForStanzas:",
+    "sendDeliveryReceiptsForMessages:",
+    "sendRReceiptsForChatMessages:",
+    "sendPlayedReceiptForMessage:",
     "sendDeliveryReceiptsForChatMessages:completion:"};
 
 inline std::string probeArgument(objc::id object) {
-    if (!object) return "nil";
+    if (!object)
+        return "nil";
     char text[32];
     std::snprintf(text, sizeof text, "%p", static_cast<const void*>(object));
     return text;

@@ -28,7 +28,8 @@ constexpr int kRounds = 20;
 constexpr int kCallsPerRound = 25;
 
 Ref<> newObject(const char* className, const std::string& stanzaID) {
-    Ref<> object = send<Ref<>>(send<Ref<>>(objc::objc_getClass(className), OBJC_SEL("alloc")), OBJC_SEL("init"));
+    Ref<> object =
+        send<Ref<>>(send<Ref<>>(objc::objc_getClass(className), OBJC_SEL("alloc")), OBJC_SEL("init"));
     send<void>(object, OBJC_SEL("setStanzaID:"), ns::str(stanzaID));
     return object;
 }
@@ -47,7 +48,9 @@ struct VersionCase {
     const char* heldSelector;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.version << " (" << c.group << ")"; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.version << " (" << c.group << ")";
+}
 
 class ReceiptThreads : public ::testing::TestWithParam<VersionCase> {};
 
@@ -91,12 +94,14 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
             const ThreadCalls& tc = calls[static_cast<std::size_t>(t)];
             objc::SEL held = objc::sel_registerName(tc.heldSelector);
             for (int r = 1; r <= kRounds; ++r) {
-                while (round.load() < r) std::this_thread::yield();
+                while (round.load() < r)
+                    std::this_thread::yield();
                 try {
                     for (int i = 0; i < kCallsPerRound; ++i) {
                         send<void>(connection.get(), held, tc.heldArgument.get());
                         if (tc.messages)
-                            send<void>(connection.get(), OBJC_SEL("sendDeliveryReceiptsForChatMessages:completion:"),
+                            send<void>(connection.get(),
+                                       OBJC_SEL("sendDeliveryReceiptsForChatMessages:completion:"),
                                        tc.messages.get(), tc.completion.get());
                     }
                 } catch (...) {
@@ -110,9 +115,11 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
         round.store(r);
         d.setReadMark(r % 2 == 1);
         d.postChange();
-        while (finished.load() < r * kThreads) std::this_thread::yield();
+        while (finished.load() < r * kThreads)
+            std::this_thread::yield();
     }
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_TRUE(p->isRunning()) << p->crashReason();
     const int total = kThreads * kRounds * kCallsPerRound;
@@ -120,17 +127,21 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
     // Each held-back call reached the messenger with its own argument or not at all; each
     // delivery call with its own two arguments (and ran its completion) or with nil and nil.
     std::map<std::string, int> reached;
-    for (const std::string& call : d.probeCalls(p)) ++reached[call];
+    for (const std::string& call : d.probeCalls(p))
+        ++reached[call];
     int heldReached = 0, deliveredWhole = 0, deliveredEmpty = 0;
     for (const ThreadCalls& tc : calls) {
         heldReached += reached[probeCall(tc.heldSelector, tc.heldArgument.get())];
-        if (tc.messages) deliveredWhole += reached[probeCall("sendDeliveryReceiptsForChatMessages:completion:",
-                                                             tc.messages.get(), tc.completion.get())];
+        if (tc.messages)
+            deliveredWhole += reached[probeCall(
+                "sendDeliveryReceiptsForChatMessages:completion:", tc.messages.get(), tc.completion.get())];
     }
-    if (later) deliveredEmpty = reached["sendDeliveryReceiptsForChatMessages:completion: nil nil"];
+    if (later)
+        deliveredEmpty = reached["sendDeliveryReceiptsForChatMessages:completion: nil nil"];
     int accounted = heldReached + deliveredWhole + deliveredEmpty;
     int everything = 0;
-    for (const auto& [call, count] : reached) everything += count;
+    for (const auto& [call, count] : reached)
+        everything += count;
     EXPECT_EQ(accounted, everything) << "a call reached the messenger with arguments it was not given";
     EXPECT_LE(heldReached, total);
     if (later) {
@@ -144,21 +155,24 @@ TEST_P(ReceiptThreads, EveryCallEitherReachesTheMessengerWhole) {
     std::size_t before = d.probeCalls(p).size();
     std::thread([&] {
         objc::RuntimeScope scope(&p->runtime());
-        send<void>(connection.get(), objc::sel_registerName(calls[0].heldSelector), calls[0].heldArgument.get());
+        send<void>(connection.get(), objc::sel_registerName(calls[0].heldSelector),
+                   calls[0].heldArgument.get());
     }).join();
     EXPECT_EQ(d.probeCalls(p).size(), before);
     d.setReadMark(false);
     d.postChange();
     std::thread([&] {
         objc::RuntimeScope scope(&p->runtime());
-        send<void>(connection.get(), objc::sel_registerName(calls[0].heldSelector), calls[0].heldArgument.get());
+        send<void>(connection.get(), objc::sel_registerName(calls[0].heldSelector),
+                   calls[0].heldArgument.get());
     }).join();
     EXPECT_EQ(d.probeCalls(p).back(), probeCall(calls[0].heldSelector, calls[0].heldArgument.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ReceiptThreads,
                          ::testing::Values(VersionCase{"2.11.8", "WHATSOLD", "sendDeliveryReceiptAck:"},
-                                           VersionCase{"2.11.14", "WHATSNEW", "sendPlayedReceiptForMessage:"}),
+                                           VersionCase{"2.11.14", "WHATSNEW",
+                                                       "sendPlayedReceiptForMessage:"}),
                          [](const auto& info) { return std::string(info.param.group); });
 
 } // namespace

@@ -167,7 +167,12 @@ void addDeviceCommands(CommandTable& t) {
     t.add({"profile", "<profile>", "chooses the device before boot: " + profileKeys(), 1, 1, checkProfile,
            runProfile});
     t.add({"boot", "", "boots the device (SpringBoard, the system wallpapers)", 0, 0, {}, runBoot});
-    t.add({"power-off", "", "ends the device and removes its files; a profile and boot may follow", 0, 0, {},
+    t.add({"power-off",
+           "",
+           "ends the device and removes its files; a profile and boot may follow",
+           0,
+           0,
+           {},
            runPowerOff});
     t.add({"install messenger", "<bundle id> [<version>] [without <member>...]",
            "installs a copy of the messenger (version 2.11.14 unless given; members left out as \"Class\", "

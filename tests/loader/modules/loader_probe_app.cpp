@@ -4,7 +4,9 @@
 #include "runtime/class_builder.h"
 
 namespace {
-void log(const std::string& text) { sim::currentDevice()->log(sim::currentProcess(), text); }
+void log(const std::string& text) {
+    sim::currentDevice()->log(sim::currentProcess(), text);
+}
 } // namespace
 
 extern "C" void BrimoltAppRegisterClasses() {

@@ -19,7 +19,9 @@ std::string installedName() {
     return info.dli_fname ? std::filesystem::path(info.dli_fname).filename().string() : "?";
 }
 
-void log(const std::string& text) { sim::currentDevice()->log(sim::currentProcess(), text); }
+void log(const std::string& text) {
+    sim::currentDevice()->log(sim::currentProcess(), text);
+}
 
 struct ProbeLibrary : sim::LoadedLibrary {
     std::string name = installedName();
@@ -40,4 +42,6 @@ struct ProbeLibrary : sim::LoadedLibrary {
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() { return new ProbeLibrary; }
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new ProbeLibrary;
+}

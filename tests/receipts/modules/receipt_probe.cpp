@@ -21,23 +21,26 @@ using objc::SEL;
 using receipts_test::kReceiptSelectors;
 
 class ReceiptProbe : public sim::LoadedLibrary {
-public:
+  public:
     ReceiptProbe() {
         objc::Class connection = objc::objc_getClass("XMPPConnection");
-        if (!connection) return;
+        if (!connection)
+            return;
         for (std::size_t i = 0; i < kReceiptSelectors.size(); ++i) {
             SEL sel = objc::sel_registerName(kReceiptSelectors[i]);
-            if (!objc::class_getInstanceMethod(connection, sel)) continue;
+            if (!objc::class_getInstanceMethod(connection, sel))
+                continue;
             IMP* slot = &slots_[i];
-            IMP recorder = objc::sel_argumentCount(sel) == 2
-                               ? objc::imp_make([this, slot](id self, SEL cmd, id messages, id completion) {
-                                     record(receipts_test::probeCall(objc::sel_getName(cmd), messages, completion));
-                                     objc::imp_call<void>(*slot, self, cmd, messages, completion);
-                                 })
-                               : objc::imp_make([this, slot](id self, SEL cmd, id argument) {
-                                     record(receipts_test::probeCall(objc::sel_getName(cmd), argument));
-                                     objc::imp_call<void>(*slot, self, cmd, argument);
-                                 });
+            IMP recorder =
+                objc::sel_argumentCount(sel) == 2
+                    ? objc::imp_make([this, slot](id self, SEL cmd, id messages, id completion) {
+                          record(receipts_test::probeCall(objc::sel_getName(cmd), messages, completion));
+                          objc::imp_call<void>(*slot, self, cmd, messages, completion);
+                      })
+                    : objc::imp_make([this, slot](id self, SEL cmd, id argument) {
+                          record(receipts_test::probeCall(objc::sel_getName(cmd), argument));
+                          objc::imp_call<void>(*slot, self, cmd, argument);
+                      });
             objc::MSHookMessageEx(connection, sel, recorder, slot);
         }
         objc::ClassBuilder(objc::Runtime::require(), receipts_test::kProbeClass, "NSObject")
@@ -45,13 +48,14 @@ public:
                          [this](id, SEL) -> Ref<> {
                              std::lock_guard lock(mutex_);
                              Ref<> list = ns::mutableArray();
-                             for (const std::string& call : calls_) ns::add(list, call);
+                             for (const std::string& call : calls_)
+                                 ns::add(list, call);
                              return list;
                          })
             .build();
     }
 
-private:
+  private:
     // Receipt methods run on the connection's threads.
     void record(std::string call) {
         std::lock_guard lock(mutex_);
@@ -65,4 +69,6 @@ private:
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() { return new ReceiptProbe; }
+extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+    return new ReceiptProbe;
+}
