@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 namespace brimolt::settingspanel::testing {
 namespace {
 
@@ -35,6 +38,7 @@ struct ButtonLook {
     std::optional<Rgba> titleColor, highlightedTitleColor, background, tapCircle;
     bool raised = false, fromTapLocation = false, beyondBounds = false;
     CGFloat cornerRadius = 0, tapCircleDiameter = 0;
+    std::array<CGFloat, 4> frame{}; // x, y, width, height within the panel
 };
 
 // The settings screen's view, the panels laid on it (oldest first) and the latest panel's
@@ -57,6 +61,8 @@ ButtonLook lookOf(id button) {
     look.highlightedTitleColor =
         uikit::colorComponents(send<Ref<>>(button, OBJC_SEL("titleColorForState:"), kHighlighted));
     look.background = uikit::colorComponents(send<Ref<>>(button, OBJC_SEL("backgroundColor")));
+    CGRect frame = send<CGRect>(button, OBJC_SEL("frame"));
+    look.frame = {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height};
     if (look.className != "RippleButton")
         return look;
     look.tapCircle = uikit::colorComponents(send<Ref<>>(button, OBJC_SEL("tapCircleColor")));
@@ -140,6 +146,20 @@ const std::vector<std::string> kCommonTitles{"About",         "Tell a Friend",  
                                              "Account",       "Chat Settings",          "Notifications",
                                              "System Status", "Clear All Conversations"};
 
+// Where each button lies in the panel; the order of creation is not the order on screen.
+const std::map<std::string, std::array<CGFloat, 4>> kActionFrames{
+    {"About", {95, 75, 130, 40}},
+    {"Tell a Friend", {15, 130, 130, 40}},
+    {"Profile", {177, 130, 130, 40}},
+    {"Account", {15, 250, 130, 40}},
+    {"Chat Settings", {95, 190, 130, 40}},
+    {"Notifications", {177, 250, 130, 40}},
+    {"System Status", {95, 310, 130, 40}},
+    {"Clear All Conversations", {75, 370, 170, 40}},
+    {"Archive All Conversations", {65, 430, 190, 40}},
+};
+constexpr std::array<CGFloat, 4> kStatusFrame{100, 10, 120, 50};
+
 std::vector<std::string> withArchive() {
     auto titles = kCommonTitles;
     titles.push_back("Archive All Conversations");
@@ -189,6 +209,7 @@ TEST_P(PanelOfVersion, LiesOverTheSettingsScreenWithTheVersionsButtons) {
                           : b.title == "Archive All Conversations" ? Rgba{0.6, 0.4, 0.2, 1}
                                                                    : Rgba{0.3, 0, 1, 1};
         EXPECT_EQ(b.background, background);
+        EXPECT_EQ(b.frame, kActionFrames.at(b.title));
     }
 
     // The connection-status button shows the host's label as it was when the screen appeared.
@@ -198,6 +219,7 @@ TEST_P(PanelOfVersion, LiesOverTheSettingsScreenWithTheVersionsButtons) {
     EXPECT_EQ(status.titleColor, labelColor);
     EXPECT_EQ(status.highlightedTitleColor, labelColor);
     EXPECT_EQ(status.background, kWhite);
+    EXPECT_EQ(status.frame, kStatusFrame);
     EXPECT_EQ(status.tapCircle, kClear);
     EXPECT_FALSE(status.fromTapLocation);
     EXPECT_TRUE(status.beyondBounds);

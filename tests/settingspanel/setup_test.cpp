@@ -26,6 +26,17 @@ bool hasMethod(sim::Process& p, const char* className, const char* selector) {
     return found;
 }
 
+// The type string of a method of the class, "" when it has none.
+std::string typesOf(sim::Process& p, const char* className, const char* selector) {
+    std::string types;
+    runIn(p, [&] {
+        objc::Class cls = objc::objc_getClass(className);
+        objc::Method m = cls ? objc::class_getInstanceMethod(cls, objc::sel_registerName(selector)) : nullptr;
+        types = m ? objc::method_getTypeEncoding(m) : "";
+    });
+    return types;
+}
+
 // ---- version choice -------------------------------------------------------------------------
 
 struct VersionCase {
@@ -49,6 +60,9 @@ TEST_P(VersionChoice, TheGroupOfTheMessengersVersionIsInstalled) {
     EXPECT_TRUE(hasMethod(p, c.chosenScreen, "profileViewControllerDidFinish:"));
     EXPECT_FALSE(hasMethod(p, c.otherScreen, "profileViewControllerDidFinish:"));
     EXPECT_TRUE(hasMethod(p, "WAListsViewController", "deleteAllPressed"));
+    // The added methods carry the same types on 32-bit and 64-bit processors.
+    EXPECT_EQ(typesOf(p, c.chosenScreen, "profileViewControllerDidFinish:"), "v@:@");
+    EXPECT_EQ(typesOf(p, "WAListsViewController", "deleteAllPressed"), "v@:");
     EXPECT_EQ(d.device().darwin().observerCount(p, kSettingsChanged), 1u);
 }
 

@@ -203,6 +203,27 @@ TEST(LaunchPassword, OnlyTheNewestPasswordAlertCounts) {
     EXPECT_TRUE(f.p->isRunning());
 }
 
+TEST(LaunchPassword, TheAddedDismissalMethodTakesTheProcessorsSignedIndex) {
+    struct Case {
+        const char* profile;
+        const char* types;
+    } cases[] = {
+        {"iphone5-ios7", "v@:@i"},  // 32-bit
+        {"iphone5s-ios7", "v@:@q"}, // 64-bit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        LaunchFixture f(passwordOn("Sesame"), kCopy0, c.profile);
+        std::string types;
+        runIn(*f.p, [&] {
+            objc::Method m = objc::class_getInstanceMethod(objc::objc_getClass("WhatsAppAppDelegate"),
+                                                           OBJC_SEL("alertView:didDismissWithButtonIndex:"));
+            types = m ? objc::method_getTypeEncoding(m) : "";
+        });
+        EXPECT_EQ(types, c.types);
+    }
+}
+
 TEST(LaunchPassword, ACopyTheThemeDoesNotServeNeverAsks) {
     ThemeDevice d;
     d.installLibrary();
