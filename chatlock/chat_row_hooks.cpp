@@ -31,8 +31,8 @@ void setFrame(id view, CGRect frame) {
 
 // The swipe options keep the more and delete buttons to the left, leaving room for the padlock.
 void layOutEditOptions(id options) {
-    setFrame(send<Ref<>>(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
-    setFrame(send<Ref<>>(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
+    setFrame(askHost(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
+    setFrame(askHost(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
 }
 
 Ref<> padlock(id row, const char* imagePath, SEL action) {
@@ -102,7 +102,7 @@ void ChatProtection::chatRowLayout(id row) {
                                   OBJC_SEL("initWithFrame:"), objc::CGRectMake(97, 0, 52, 76));
     send<void>(container, OBJC_SEL("setBackgroundColor:"),
                send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
-    send<void>(send<Ref<>>(row, OBJC_SEL("editOptionsView")), OBJC_SEL("addSubview:"), container);
+    send<void>(askHost(row, OBJC_SEL("editOptionsView")), OBJC_SEL("addSubview:"), container);
 
     Ref<> open = padlock(row, kOpenPadlockImage, OBJC_SEL("waLockChatAction"));
     send<void>(container, OBJC_SEL("addSubview:"), open);

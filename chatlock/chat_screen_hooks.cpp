@@ -29,7 +29,7 @@ Ref<> notificationCenter() {
 }
 
 Ref<> chatName(id screen) {
-    return sessionDisplayName(send<Ref<>>(screen, OBJC_SEL("chatSession")));
+    return sessionDisplayName(askHost(screen, OBJC_SEL("chatSession")));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void ChatProtection::installAppDelegate(MethodInstaller& installer) {
         kAppDelegateClass, "application:didFinishLaunchingWithOptions:", &didFinishLaunching_,
         [this](id self, SEL cmd, id application, id options) {
             if (!store::pinFileReadable()) {
-                Ref<> list = send<Ref<>>(self, OBJC_SEL("chatListViewController"));
+                Ref<> list = askHost(self, OBJC_SEL("chatListViewController"));
                 if (list)
                     showPinPrompt("set your password", self, list, true);
             }

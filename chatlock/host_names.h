@@ -11,6 +11,10 @@ inline constexpr const char* kChatScreenClass = "ChatViewController";
 inline constexpr const char* kChatListClass = "ChatListViewController";
 inline constexpr const char* kAppDelegateClass = "WhatsAppAppDelegate";
 
+// A host getter's result, or nil when the object is nil or the running messenger lacks the
+// member: the step that needs it is then left undone, and the messenger goes on.
+objc::Ref<> askHost(objc::id object, objc::SEL getter);
+
 // The display name of a chat row: the text of its nameLabel (nil when it has none).
 objc::Ref<> rowDisplayName(objc::id row);
 // The display name of a chat session: its partnerName.

@@ -198,5 +198,29 @@ TEST_F(ChatScreenTest, AMessengerWithoutAChatBarManagerStillAsksForLockedChats) 
     EXPECT_TRUE(p.isRunning());
 }
 
+TEST_F(ChatScreenTest, ChatSessionsWithoutANameOpenWithoutAPrompt) {
+    dev.installMessenger(kCopy0, {"WAChatSession partnerName"});
+    dev.writeLockedChats({"Alice"});
+    sim::Process& p = dev.launch();
+    Driver screen = dev.driver();
+    showChat(p, "Alice");
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
+    screen.goBack();
+
+    // The chat list's guard lets such a session through to the messenger.
+    runIn(p, [] {
+        Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+        Ref<> list = send<Ref<>>(send<Ref<>>(app, OBJC_SEL("delegate")), OBJC_SEL("chatListViewController"));
+        send<void>(list, OBJC_SEL("presentChatSession:highlightedMessage:atIndexPath:inTableView:"),
+                   newObject("WAChatSession"), static_cast<id>(nullptr), static_cast<id>(nullptr),
+                   static_cast<id>(nullptr));
+    });
+    screen.settle();
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    EXPECT_FALSE(screen.alert().has_value());
+    EXPECT_TRUE(chatOnScreen(screen));
+}
+
 } // namespace
 } // namespace brimolt::chatlock::testing

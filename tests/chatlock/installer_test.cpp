@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace brimolt::chatlock::testing {
 namespace {
 
@@ -107,15 +110,72 @@ TEST(Installer, AMessengerWithoutSwipeOptionsKeepsThemWhileTheGuardStillActs) {
     EXPECT_TRUE(p.isRunning());
 }
 
-TEST(Installer, WithoutAChatListTheLaunchShowsNoPromptAndGoesOn) {
+class WithoutAChatList : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutAChatList, TheLaunchShowsNoPromptAndGoesOn) {
     ChatLockDevice dev;
-    dev.installMessenger(kCopy0, {"ChatListViewController"});
+    dev.installMessenger(kCopy0, {GetParam()});
     sim::Process& p = dev.launch();
     Driver screen = dev.driver();
-    EXPECT_TRUE(p.isRunning());
+    EXPECT_TRUE(p.isRunning()) << p.crashReason();
     EXPECT_EQ(dev.logLines("WhatsApp interface loaded"), 1u);
     EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(Installer, WithoutAChatList,
+                         ::testing::Values("ChatListViewController",
+                                           "WhatsAppAppDelegate chatListViewController"));
+
+// A messenger that lacks a member the hooks read goes on; only the steps that need it are
+// left undone. The road: lock Bob from his row, try the locked Alice, open Carol.
+struct MissingMember {
+    const char* omit;
+    std::vector<std::string> lockedAfter;
+};
+
+void PrintTo(const MissingMember& member, std::ostream* os) {
+    *os << member.omit;
+}
+
+class MissingMembersTest : public ::testing::TestWithParam<MissingMember> {};
+
+TEST_P(MissingMembersTest, LeaveTheirStepsUndoneAndTheMessengerRunning) {
+    const MissingMember& c = GetParam();
+    ChatLockDevice dev;
+    dev.installMessenger(kCopy0, {c.omit});
+    dev.writeStoredPin("1234");
+    dev.writeLockedChats({"Alice"});
+    sim::Process& p = dev.launch();
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    Driver screen = dev.driver();
+    screen.swipeLeft(ViewQuery::withText("Bob"));
+    if (screen.exists(ViewQuery::withImage(kOpenPadlock)))
+        screen.tap(ViewQuery::withImage(kOpenPadlock));
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    EXPECT_EQ(dev.lockedChats(), c.lockedAfter);
+
+    screen.tapRow("Alice");
+    ASSERT_TRUE(screen.alert().has_value()) << "the guard still acts";
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Alice Chat is Locked: You have to unlock it to chat !!");
+    screen.tapRow("Carol");
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    auto shown = screen.controllersOnScreen();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ChatViewController"), shown.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installer, MissingMembersTest,
+    ::testing::Values(MissingMember{"_WAChatSessionCellEditOptionsView deleteButton", {"Alice", "Bob"}},
+                      MissingMember{"_WAChatSessionCellEditOptionsView moreButton", {"Alice", "Bob"}},
+                      MissingMember{"_WAChatSessionCellModern nameLabel", {"Alice"}},
+                      MissingMember{"_WAChatSessionCellModern editOptionsView", {"Alice"}},
+                      MissingMember{"ChatViewController chatSession", {"Alice", "Bob"}}),
+    [](const ::testing::TestParamInfo<MissingMember>& info) {
+        std::string name = info.param.omit;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+        return name;
+    });
 
 TEST(Installer, AProcessWithoutTheMessengersClassesIsLeftAlone) {
     ChatLockDevice dev;
