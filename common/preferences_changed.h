@@ -1,7 +1,7 @@
 #pragma once
 // Observing a preference domain's change notification on the Darwin centre.
 #include "common/preference_domain.h"
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 
 namespace brimolt {
 

@@ -3,7 +3,7 @@
 #include "device/process.h"
 #include "foundation/ns.h"
 #include "receipts/hushmark.h"
-#include "receipts/record/RecordFileSearch.h"
+#include "receipts/record/record_file_search.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // hushmark: withholds the messenger's receipts in the served host copy while `readMark` is
 // on, and in SpringBoard shows each messenger bulletin only once, using a record file of
 // the bulletin keys already seen.
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 

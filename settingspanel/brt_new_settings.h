@@ -3,7 +3,7 @@
 // running messenger version. While the switch `enSettings` is on, the settings screen gets a
 // panel of shortcut buttons over its content each time it appears, and the broadcast lists
 // screen shows a "DeleteAll" item while it is editing.
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 

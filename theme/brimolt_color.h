@@ -2,7 +2,7 @@
 // BrimoltColor: in the served copy of the messenger, the user's colours on the navigation
 // bars, the tab bar, the chat headers and the chat background, the theme font's size, and the
 // password asked before the interface loads. Everything is set up when the library is loaded.
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 #include "theme/color_settings.h"

@@ -2,7 +2,7 @@
 // BrimoltNew: when the messenger has finished launching, chooses the served host copy and
 // installs its hook group on the chat-wallpaper screen, which then offers a browser of the
 // system's and the suite's wallpapers while the wallpaper switch is on.
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 

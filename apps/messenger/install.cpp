@@ -3,8 +3,8 @@
 #include "wallpaper_screens.h"
 
 #include "device/device.h"
-#include "image/PngCodec.h"
-#include "plist/Value.hpp"
+#include "image/png_codec.h"
+#include "plist/value.hpp"
 
 #include <cstdlib>
 

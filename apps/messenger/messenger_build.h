@@ -3,7 +3,7 @@
 // members a test build leaves out (StandInOmit). Both come from the copy's Info.plist.
 #include "omissions.h"
 
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <string>
 

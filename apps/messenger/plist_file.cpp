@@ -1,7 +1,7 @@
 #include "plist_file.h"
 
-#include "plist/Reader.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/reader.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <fstream>
 #include <iterator>

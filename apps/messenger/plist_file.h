@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file property-list reading and atomic writing on host paths.
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <filesystem>
 #include <optional>

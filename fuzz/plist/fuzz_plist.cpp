@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to plist::parse. Whatever is read must be written as XML, read back to an
 // equal value (dates to the second, as XML keeps them), and written again to the very same text.
-#include "plist/Reader.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/reader.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <cmath>
 #include <cstdint>

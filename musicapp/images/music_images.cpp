@@ -1,7 +1,7 @@
 #include "music_images.h"
 
-#include "Canvas.h"
-#include "image/PngCodec.h"
+#include "canvas.h"
+#include "image/png_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The music app's images, painted from code: its home-screen icon and the images of its three
 // share-sheet activities (black on transparent, since the share sheet uses an activity image as
 // a template and only its alpha counts).
-#include "PaintedFile.h"
+#include "painted_file.h"
 
 #include <vector>
 

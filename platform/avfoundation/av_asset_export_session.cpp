@@ -4,7 +4,7 @@
 #include "avfoundation/quicktime_movie.h"
 #include "device/device.h"
 #include "dispatch/dispatch.h"
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "runtime/block.h"
 #include "runtime/class_builder.h"

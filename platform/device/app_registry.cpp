@@ -2,9 +2,9 @@
 
 #include "device/file_system.h"
 
-#include "plist/Reader.hpp"
-#include "plist/Value.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/reader.hpp"
+#include "plist/value.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <algorithm>
 #include <cctype>

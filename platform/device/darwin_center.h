@@ -3,7 +3,7 @@
 // process that observes the name, on that process's main queue; never a process that does
 // not observe it. Posts of one name that arrive before a process has been told coalesce
 // into one delivery to each of its observers (as the platform's notify service does).
-// The CF-style API on top of it is in corefoundation/CFNotificationCenter.h.
+// The CF-style API on top of it is in corefoundation/cf_notification_center.h.
 #include <cstdint>
 #include <functional>
 #include <map>

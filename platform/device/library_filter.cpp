@@ -1,6 +1,6 @@
 #include "device/library_filter.h"
 
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <algorithm>
 

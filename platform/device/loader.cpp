@@ -4,8 +4,8 @@
 #include "device/library.h"
 #include "device/library_filter.h"
 
-#include "plist/Reader.hpp"
-#include "plist/Value.hpp"
+#include "plist/reader.hpp"
+#include "plist/value.hpp"
 
 #include <algorithm>
 #include <fstream>

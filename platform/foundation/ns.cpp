@@ -1,12 +1,12 @@
 // The C++ helpers of ns.h.
 #include "foundation/ns.h"
 
-#include "foundation/ArrayObject.h"
-#include "foundation/DataObject.h"
-#include "foundation/DictionaryObject.h"
-#include "foundation/FoundationSupport.h"
-#include "foundation/StringObject.h"
-#include "foundation/Unicode.h"
+#include "foundation/array_object.h"
+#include "foundation/data_object.h"
+#include "foundation/dictionary_object.h"
+#include "foundation/foundation_support.h"
+#include "foundation/string_object.h"
+#include "foundation/unicode.h"
 
 namespace ns {
 

@@ -11,7 +11,7 @@
 //   ns::mutableStr("text")          NSMutableString
 //   ns::toStd(obj)                  UTF-8 of a string; "" for nil; another object's description
 //   ns::toU16(obj)                  the same as UTF-16
-//   ns::format("%@ has %lu", a, n)  stringWithFormat: with typed C++ arguments (StringFormat.h);
+//   ns::format("%@ has %lu", a, n)  stringWithFormat: with typed C++ arguments (string_format.h);
 //                                   the format may also be an NSString (id)
 //   ns::formatStd(...)              the same, as a std::string
 // Numbers and other values
@@ -36,10 +36,10 @@
 //
 // The platform's C functions and constants (NSLog, NSSearchPathForDirectoriesInDomains,
 // NSHomeDirectory, NSFoundationVersionNumber, NSLocalizedString, NSUTF8StringEncoding, ...) are
-// declared at global scope, spelled as on the platform (FoundationFunctions.h, FoundationTypes.h).
-#include "foundation/FoundationFunctions.h"
-#include "foundation/FoundationTypes.h"
-#include "foundation/StringFormat.h"
+// declared at global scope, spelled as on the platform (foundation_functions.h, foundation_types.h).
+#include "foundation/foundation_functions.h"
+#include "foundation/foundation_types.h"
+#include "foundation/string_format.h"
 #include "runtime/runtime.h"
 
 #include <array>

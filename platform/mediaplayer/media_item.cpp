@@ -1,7 +1,7 @@
 #include "mediaplayer/media_item.h"
 
 #include "device/device.h"
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
 

@@ -1,6 +1,6 @@
 #include "mediaplayer/media_picker_controller.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "mediaplayer/media_item.h"
 #include "uikit/ui_button.h"

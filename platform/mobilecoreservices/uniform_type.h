@@ -6,7 +6,7 @@
 // Tags compare without case, as the platform's declared types do. A tag no declared type has
 // gets a dynamic identifier ("dyn.a..."), derived from the tag class and the tag, that
 // conforms to public.data (for file name extensions) and to nothing else.
-#include "corefoundation/CFString.h"
+#include "corefoundation/cf_string.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "preferences/ps_specifier.h"
 
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "foundation/ns.h"
 
 namespace preferences {

@@ -1,6 +1,6 @@
 #include "uikit/ca_layer.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "uikit/ui_view.h"
 #include "uikit/uikit_support.h"
 

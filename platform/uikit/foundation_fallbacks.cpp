@@ -1,6 +1,6 @@
 #include "uikit/foundation_fallbacks.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/uikit_support.h"
 

@@ -1,6 +1,6 @@
 #include "uikit/ui_activity.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "runtime/block.h"
 #include "uikit/process_link.h"

@@ -2,7 +2,7 @@
 
 #include "device/device.h"
 #include "device/process.h"
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/appearance.h"
 #include "uikit/layout_pass.h"

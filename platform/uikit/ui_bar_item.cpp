@@ -1,6 +1,6 @@
 #include "uikit/ui_bar_item.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/ui_view.h"
 #include "uikit/uikit_support.h"

@@ -5,7 +5,7 @@
 #include "device/process.h"
 #include "foundation/ns.h"
 #include "mobilecoreservices/uniform_type.h"
-#include "plist/Reader.hpp"
+#include "plist/reader.hpp"
 #include "uikit/process_link.h"
 #include "uikit/ui_application.h"
 #include "uikit/ui_color.h"

@@ -1,7 +1,7 @@
 #include "uikit/ui_image.h"
 
 #include "foundation/ns.h"
-#include "image/ImageScale.h"
+#include "image/image_scale.h"
 #include "uikit/process_link.h"
 #include "uikit/uikit_state.h"
 #include "uikit/uikit_support.h"

@@ -2,7 +2,7 @@
 // UIImage over the image core: files are read whole and their header parsed at once (size,
 // scale), pixels are decoded on first use. UIImagePNGRepresentation and
 // UIImageJPEGRepresentation encode for real.
-#include "image/ImageData.h"
+#include "image/image_data.h"
 #include "runtime/runtime.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "uikit/ui_navigation_bar.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/process_link.h"
 #include "uikit/text_metrics.h"

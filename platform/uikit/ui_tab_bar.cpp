@@ -1,6 +1,6 @@
 #include "uikit/ui_tab_bar.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/appearance.h"
 #include "uikit/process_link.h"

@@ -1,6 +1,6 @@
 #include "uikit/ui_table_view.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "foundation/ns.h"
 #include "uikit/foundation_fallbacks.h"
 #include "uikit/process_link.h"

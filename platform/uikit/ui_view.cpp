@@ -1,6 +1,6 @@
 #include "uikit/ui_view.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "runtime/block.h"
 #include "uikit/ca_layer.h"
 #include "uikit/layout_pass.h"

@@ -1,6 +1,6 @@
 #include "uikit/ui_window.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "uikit/appearance.h"
 #include "uikit/layout_pass.h"
 #include "uikit/process_link.h"

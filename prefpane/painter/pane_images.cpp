@@ -1,9 +1,9 @@
 #include "pane_images.h"
 
-#include "Canvas.h"
-#include "Colour.h"
+#include "canvas.h"
+#include "colour.h"
 
-#include "image/PngCodec.h"
+#include "image/png_codec.h"
 
 #include <algorithm>
 #include <cmath>

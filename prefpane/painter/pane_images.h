@@ -4,7 +4,7 @@
 //                      with a rising moon;
 //   banner.png         320 x 64, a band of the suite's colours with a row of chat bubbles;
 //   icon.png           29 x 29, the Settings row's icon: a white bubble on purple.
-#include "PaintedFile.h"
+#include "painted_file.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 //   brimolt-paint-resources suite FOLDER    the suite's resource folder
 //   brimolt-paint-resources system FOLDER   the system wallpaper folders (iPhone/, iPad/)
 
-#include "PaintedFile.h"
-#include "SuiteResources.h"
-#include "SystemWallpapers.h"
+#include "painted_file.h"
+#include "suite_resources.h"
+#include "system_wallpapers.h"
 
 #include <exception>
 #include <iostream>

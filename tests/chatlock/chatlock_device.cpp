@@ -3,8 +3,8 @@
 #include "install.h"
 
 #include "foundation/ns.h"
-#include "plist/Value.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/value.hpp"
+#include "plist/xml_writer.hpp"
 
 namespace brimolt::chatlock::testing {
 

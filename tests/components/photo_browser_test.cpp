@@ -4,7 +4,7 @@
 #include "component_host.h"
 #include "components/photo_browser.h"
 #include "foundation/ns.h"
-#include "image/ImageData.h"
+#include "image/image_data.h"
 #include "runtime/class_builder.h"
 #include "uikit/ui_image.h"
 

@@ -1,7 +1,7 @@
 // The Darwin notification centre across processes, through the CF functions.
 #include "device/device_test_support.h"
 
-#include "corefoundation/CFNotificationCenter.h"
+#include "corefoundation/cf_notification_center.h"
 #include "device/shell.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 // NSBundle: the information dictionary, resources and localised strings.
 #include "foundation_test_support.h"
 
-#include "foundation/Unicode.h"
+#include "foundation/unicode.h"
 
 namespace foundation_test {
 namespace {

@@ -3,7 +3,7 @@
 #include "music_device.h"
 
 #include "foundation/ns.h"
-#include "image/ImageData.h"
+#include "image/image_data.h"
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 #include "uikit/ui_activity.h"

@@ -5,7 +5,7 @@
 // notifications for the tests, so a post is seen where another process receives it.
 #include "test_device.h"
 
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <map>
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include "foundation/ns.h"
 #include "install.h"
-#include "plist/Value.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/value.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <stdexcept>
 

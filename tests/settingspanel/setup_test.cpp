@@ -4,8 +4,8 @@
 // survives it.
 #include "settings_device.h"
 
-#include "plist/Reader.hpp"
-#include "plist/Value.hpp"
+#include "plist/reader.hpp"
+#include "plist/value.hpp"
 
 #include <gtest/gtest.h>
 

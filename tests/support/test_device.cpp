@@ -4,9 +4,9 @@
 #include "springboard_module.h"
 
 #include "device/loader.h"
-#include "image/ImageData.h"
-#include "plist/Reader.hpp"
-#include "plist/XmlWriter.hpp"
+#include "image/image_data.h"
+#include "plist/reader.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <atomic>
 #include <cstdlib>

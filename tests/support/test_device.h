@@ -4,7 +4,7 @@
 // the steps the tests share (built modules and their filter lists in the loader's folder,
 // launching apps, driving their screens).
 #include "device/device.h"
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 #include "runtime/runtime.h"
 #include "uikit/automation.h"
 

@@ -4,7 +4,7 @@
 
 #include "device/module_cache.h"
 #include "foundation/ns.h"
-#include "plist/XmlWriter.hpp"
+#include "plist/xml_writer.hpp"
 
 namespace brimolt::theme::testing {
 

@@ -5,7 +5,7 @@
 // preference file and the colour file are written by the tests.
 #include "test_device.h"
 
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <map>
 #include <string>

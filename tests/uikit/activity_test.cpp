@@ -2,8 +2,8 @@
 // application activity that shows its own screen and ends itself, system activities, cancel.
 #include "uikit_test_support.h"
 
-#include "foundation/ArrayObject.h"
-#include "image/PngCodec.h"
+#include "foundation/array_object.h"
+#include "image/png_codec.h"
 #include "runtime/block.h"
 #include "uikit/ui_activity.h"
 #include "uikit/ui_image.h"

@@ -2,8 +2,8 @@
 // bundle, and real PNG and JPEG encodings.
 #include "uikit_test_support.h"
 
-#include "image/JpegCodec.h"
-#include "image/PngCodec.h"
+#include "image/jpeg_codec.h"
+#include "image/png_codec.h"
 #include "uikit/ui_image.h"
 
 namespace uikit::testing {

@@ -2,7 +2,7 @@
 // data source's and delegate's say, and updates checked against the data source's counts.
 #include "uikit_test_support.h"
 
-#include "foundation/ArrayObject.h"
+#include "foundation/array_object.h"
 #include "uikit/constants.h"
 #include "uikit/foundation_fallbacks.h"
 #include "uikit/ui_screen.h"

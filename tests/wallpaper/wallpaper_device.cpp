@@ -2,8 +2,8 @@
 
 #include "install.h"
 
-#include "plist/Value.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/value.hpp"
+#include "plist/xml_writer.hpp"
 #include "runtime/class_builder.h"
 #include "uikit/ui_image.h"
 

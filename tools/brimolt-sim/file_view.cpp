@@ -1,9 +1,9 @@
 #include "file_view.h"
 
 #include "device/device.h"
-#include "image/ImageHeader.h"
-#include "plist/Reader.hpp"
-#include "plist/XmlWriter.hpp"
+#include "image/image_header.h"
+#include "plist/reader.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "preference_file.h"
 
 #include "device/device.h"
-#include "plist/Reader.hpp"
-#include "plist/XmlWriter.hpp"
+#include "plist/reader.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <charconv>
 #include <cstdio>

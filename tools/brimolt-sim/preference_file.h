@@ -1,7 +1,7 @@
 #pragma once
 // Preference files as the Settings app leaves them: /var/mobile/Library/Preferences/<domain>.plist,
 // a dictionary written whole, in XML, by replacing the old file at once.
-#include "plist/Value.hpp"
+#include "plist/value.hpp"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,217 @@
+// NSFileManager: the items of the device's file system.
+#include "foundation/array_object.h"
+#include "foundation/data_object.h"
+#include "foundation/error_object.h"
+#include "foundation/file_access.h"
+#include "foundation/foundation_state.h"
+#include "foundation/foundation_support.h"
+#include "foundation/foundation_types.h"
+#include "foundation/string_object.h"
+#include "foundation/unicode.h"
+#include "runtime/class_builder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ns {
+
+using namespace objc;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string devicePathOf(id self, SEL sel, id path) {
+    const std::u16string* p = stringText(path);
+    if (!p)
+        detail::raise(self, sel, "nil path");
+    return unicode::encodeUtf8(*p);
+}
+
+std::optional<std::string> devicePathOfURL(id url) {
+    if (!url || !send<BOOL>(url, OBJC_SEL("isFileURL")))
+        return std::nullopt;
+    Ref<> path = send<Ref<>>(url, OBJC_SEL("path"));
+    const std::u16string* p = stringText(path);
+    if (!p)
+        return std::nullopt;
+    return unicode::encodeUtf8(*p);
+}
+
+// stat() of the item a device path names (links followed); errno on failure.
+int statItem(const std::string& devicePath, struct stat& st) {
+    return ::stat(files::hostPath(devicePath).c_str(), &st) == 0 ? 0 : errno;
+}
+
+bool fail(Ref<>* error, FileOperation op, const std::string& path, int err) {
+    storeError(error, fileError(op, path, err));
+    return false;
+}
+
+int errnoOf(const std::error_code& ec) {
+    return ec.category() == std::generic_category() || ec.category() == std::system_category() ? ec.value()
+                                                                                               : EIO;
+}
+
+BOOL removeItem(const std::string& path, Ref<>* error) {
+    fs::path host = files::hostPath(path);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(host, ec)))
+        return fail(error, FileOperation::Other, path, ENOENT);
+    fs::remove_all(host, ec);
+    if (ec)
+        return fail(error, FileOperation::Other, path, errnoOf(ec));
+    return YES;
+}
+
+BOOL copyItem(const std::string& from, const std::string& to, Ref<>* error) {
+    fs::path source = files::hostPath(from), target = files::hostPath(to);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(source, ec)))
+        return fail(error, FileOperation::Read, from, ENOENT);
+    if (fs::exists(fs::symlink_status(target, ec)))
+        return fail(error, FileOperation::Write, to, EEXIST);
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec)
+        return fail(error, FileOperation::Write, to, errnoOf(ec));
+    return YES;
+}
+
+BOOL moveItem(const std::string& from, const std::string& to, Ref<>* error) {
+    fs::path source = files::hostPath(from), target = files::hostPath(to);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(source, ec)))
+        return fail(error, FileOperation::Other, from, ENOENT);
+    if (fs::exists(fs::symlink_status(target, ec)))
+        return fail(error, FileOperation::Write, to, EEXIST);
+    fs::rename(source, target, ec);
+    if (ec)
+        return fail(error, FileOperation::Write, to, errnoOf(ec));
+    return YES;
+}
+
+} // namespace
+
+void installFileManager(Runtime& rt) {
+    ClassBuilder(rt, "NSFileManager", "NSObject")
+        .classMethod("defaultManager",
+                     [](id self, SEL) {
+                         return sharedInstance(&FoundationState::fileManager, [&] {
+                             return send<Ref<>>(send<Ref<>>(self, OBJC_SEL("alloc")), OBJC_SEL("init"));
+                         });
+                     })
+        .method("fileExistsAtPath:",
+                [](id self, SEL sel, id path) -> BOOL {
+                    struct stat st {};
+                    return path && statItem(devicePathOf(self, sel, path), st) == 0;
+                })
+        .method("fileExistsAtPath:isDirectory:",
+                [](id self, SEL sel, id path, bool* isDirectory) -> BOOL {
+                    struct stat st {};
+                    if (!path || statItem(devicePathOf(self, sel, path), st) != 0)
+                        return NO;
+                    if (isDirectory)
+                        *isDirectory = S_ISDIR(st.st_mode);
+                    return YES;
+                })
+        .method("isReadableFileAtPath:",
+                [](id self, SEL sel, id path) -> BOOL {
+                    struct stat st {};
+                    return path && statItem(devicePathOf(self, sel, path), st) == 0 && (st.st_mode & S_IRUSR);
+                })
+        .method("isWritableFileAtPath:",
+                [](id self, SEL sel, id path) -> BOOL {
+                    struct stat st {};
+                    return path && statItem(devicePathOf(self, sel, path), st) == 0 && (st.st_mode & S_IWUSR);
+                })
+        .method("isDeletableFileAtPath:",
+                [](id self, SEL sel, id path) -> BOOL {
+                    if (!path)
+                        return NO;
+                    std::string p = devicePathOf(self, sel, path);
+                    struct stat st {
+                    }, parent{};
+                    std::string folder = files::hostPath(p).parent_path().string();
+                    return statItem(p, st) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
+                           (parent.st_mode & S_IWUSR);
+                })
+        .method("contentsOfDirectoryAtPath:error:",
+                [](id self, SEL sel, id path, Ref<>* error) -> Ref<> {
+                    std::string p = devicePathOf(self, sel, path);
+                    fs::path host = files::hostPath(p);
+                    std::error_code ec;
+                    fs::directory_iterator it(host, ec);
+                    if (ec) {
+                        fail(error, FileOperation::Read, p, errnoOf(ec));
+                        return nullptr;
+                    }
+                    std::vector<std::string> names;
+                    for (; it != fs::directory_iterator(); it.increment(ec)) {
+                        if (ec)
+                            break;
+                        names.push_back(it->path().filename().string());
+                    }
+                    std::sort(names.begin(), names.end());
+                    std::vector<Ref<>> items;
+                    for (auto& n : names)
+                        items.push_back(makeString(unicode::decodeUtf8Lenient(n)));
+                    return makeArray(std::move(items));
+                })
+        .method("createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
+                [](id self, SEL sel, id path, BOOL intermediates, id, Ref<>* error) -> BOOL {
+                    std::string p = devicePathOf(self, sel, path);
+                    fs::path host = files::hostPath(p);
+                    std::error_code ec;
+                    if (intermediates) {
+                        if (fs::is_directory(host, ec))
+                            return YES;
+                        fs::create_directories(host, ec);
+                        if (ec)
+                            return fail(error, FileOperation::Write, p, errnoOf(ec));
+                        return YES;
+                    }
+                    if (::mkdir(host.c_str(), 0755) != 0)
+                        return fail(error, FileOperation::Write, p, errno);
+                    return YES;
+                })
+        .method("createFileAtPath:contents:attributes:",
+                [](id self, SEL sel, id path, id contents, id) -> BOOL {
+                    std::string p = devicePathOf(self, sel, path);
+                    auto* d = native_cast<DataObject>(contents);
+                    std::string_view bytes =
+                        d ? std::string_view(reinterpret_cast<const char*>(d->bytes.data()), d->bytes.size())
+                          : std::string_view();
+                    return files::writeWhole(p, bytes, true) == 0;
+                })
+        .method("contentsAtPath:",
+                [](id self, SEL sel, id path) -> Ref<> {
+                    files::ReadResult read = files::readWhole(devicePathOf(self, sel, path));
+                    return read.bytes ? Ref<>(makeData(*read.bytes)) : nullptr;
+                })
+        .method("removeItemAtPath:error:",
+                [](id self, SEL sel, id path, Ref<>* error) -> BOOL {
+                    return removeItem(devicePathOf(self, sel, path), error);
+                })
+        .method("removeItemAtURL:error:",
+                [](id, SEL, id url, Ref<>* error) -> BOOL {
+                    auto p = devicePathOfURL(url);
+                    if (!p) {
+                        storeError(error, makeError(NSCocoaErrorDomain, NSFileNoSuchFileError, nullptr));
+                        return NO;
+                    }
+                    return removeItem(*p, error);
+                })
+        .method("copyItemAtPath:toPath:error:",
+                [](id self, SEL sel, id from, id to, Ref<>* error) -> BOOL {
+                    return copyItem(devicePathOf(self, sel, from), devicePathOf(self, sel, to), error);
+                })
+        .method("moveItemAtPath:toPath:error:",
+                [](id self, SEL sel, id from, id to, Ref<>* error) -> BOOL {
+                    return moveItem(devicePathOf(self, sel, from), devicePathOf(self, sel, to), error);
+                })
+        .build();
+}
+
+} // namespace ns
