@@ -3,6 +3,7 @@
 // runtime and raising the platform's exceptions (which end the calling simulated process).
 #include "runtime/runtime.h"
 
+#include <optional>
 #include <string>
 
 namespace ns::detail {
@@ -32,5 +33,11 @@ inline objc::Class receiverClass(objc::id self) {
 
 // Raises the platform's exception for a misuse: "*** -[Class selector]: what".
 [[noreturn]] void raise(objc::id receiver, objc::SEL sel, const std::string& what);
+
+// The device path a method's path argument names; the platform's exception for nil.
+std::string devicePathArgument(objc::id receiver, objc::SEL sel, objc::id path);
+
+// The device path of a file URL; nullopt for nil and for URLs of other schemes.
+std::optional<std::string> devicePathOfFileURL(objc::id url);
 
 } // namespace ns::detail

@@ -27,24 +27,6 @@ std::string_view view(const DataObject* d) {
     return {reinterpret_cast<const char*>(d->bytes.data()), d->bytes.size()};
 }
 
-std::string devicePathOf(id self, SEL sel, id path) {
-    const std::u16string* p = stringText(path);
-    if (!p)
-        detail::raise(self, sel, "nil path");
-    return unicode::encodeUtf8(*p);
-}
-
-// The device path of a file URL (nil for other URLs).
-std::optional<std::string> filePathOfURL(id url) {
-    if (!url || !send<BOOL>(url, OBJC_SEL("isFileURL")))
-        return std::nullopt;
-    Ref<> path = send<Ref<>>(url, OBJC_SEL("path"));
-    const std::u16string* p = stringText(path);
-    if (!p)
-        return std::nullopt;
-    return unicode::encodeUtf8(*p);
-}
-
 Ref<> readData(id self, const std::string& path, Ref<>* error) {
     files::ReadResult read = files::readWhole(path);
     if (!read.bytes) {
@@ -92,21 +74,22 @@ void installData(Runtime& rt) {
                          return makeData(other ? view(other) : std::string_view(),
                                          detail::receiverClass(self));
                      })
-        .classMethod(
-            "dataWithContentsOfFile:",
-            [](id self, SEL sel, id path) { return readData(self, devicePathOf(self, sel, path), nullptr); })
+        .classMethod("dataWithContentsOfFile:",
+                     [](id self, SEL sel, id path) {
+                         return readData(self, detail::devicePathArgument(self, sel, path), nullptr);
+                     })
         .classMethod("dataWithContentsOfFile:options:error:",
                      [](id self, SEL sel, id path, NSUInteger, Ref<>* error) {
-                         return readData(self, devicePathOf(self, sel, path), error);
+                         return readData(self, detail::devicePathArgument(self, sel, path), error);
                      })
         .classMethod("dataWithContentsOfURL:",
                      [](id self, SEL, id url) -> Ref<> {
-                         auto path = filePathOfURL(url);
+                         auto path = detail::devicePathOfFileURL(url);
                          return path ? readData(self, *path, nullptr) : nullptr;
                      })
         .method("initWithContentsOfFile:",
                 [](DataObject* self, SEL sel, id path) -> Ref<> {
-                    files::ReadResult read = files::readWhole(devicePathOf(self, sel, path));
+                    files::ReadResult read = files::readWhole(detail::devicePathArgument(self, sel, path));
                     if (!read.bytes)
                         return nullptr;
                     self->bytes.assign(read.bytes->begin(), read.bytes->end());
@@ -152,15 +135,16 @@ void installData(Runtime& rt) {
                 })
         .method("writeToFile:atomically:",
                 [](DataObject* self, SEL sel, id path, BOOL atomically) -> BOOL {
-                    return writeData(self, devicePathOf(self, sel, path), atomically, nullptr);
+                    return writeData(self, detail::devicePathArgument(self, sel, path), atomically, nullptr);
                 })
         .method("writeToFile:options:error:",
                 [](DataObject* self, SEL sel, id path, NSUInteger options, Ref<>* error) -> BOOL {
-                    return writeData(self, devicePathOf(self, sel, path), options & kWritingAtomic, error);
+                    return writeData(self, detail::devicePathArgument(self, sel, path),
+                                     options & kWritingAtomic, error);
                 })
         .method("writeToURL:atomically:",
                 [](DataObject* self, SEL, id url, BOOL atomically) -> BOOL {
-                    auto path = filePathOfURL(url);
+                    auto path = detail::devicePathOfFileURL(url);
                     return path && writeData(self, *path, atomically, nullptr);
                 })
         .build();

@@ -23,23 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string devicePathOf(id self, SEL sel, id path) {
-    const std::u16string* p = stringText(path);
-    if (!p)
-        detail::raise(self, sel, "nil path");
-    return unicode::encodeUtf8(*p);
-}
-
-std::optional<std::string> devicePathOfURL(id url) {
-    if (!url || !send<BOOL>(url, OBJC_SEL("isFileURL")))
-        return std::nullopt;
-    Ref<> path = send<Ref<>>(url, OBJC_SEL("path"));
-    const std::u16string* p = stringText(path);
-    if (!p)
-        return std::nullopt;
-    return unicode::encodeUtf8(*p);
-}
-
 // stat() of the item a device path names (links followed); errno on failure.
 int statItem(const std::string& devicePath, struct stat& st) {
     return ::stat(files::hostPath(devicePath).c_str(), &st) == 0 ? 0 : errno;
@@ -105,12 +88,12 @@ void installFileManager(Runtime& rt) {
         .method("fileExistsAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
                     struct stat st {};
-                    return path && statItem(devicePathOf(self, sel, path), st) == 0;
+                    return path && statItem(detail::devicePathArgument(self, sel, path), st) == 0;
                 })
         .method("fileExistsAtPath:isDirectory:",
                 [](id self, SEL sel, id path, bool* isDirectory) -> BOOL {
                     struct stat st {};
-                    if (!path || statItem(devicePathOf(self, sel, path), st) != 0)
+                    if (!path || statItem(detail::devicePathArgument(self, sel, path), st) != 0)
                         return NO;
                     if (isDirectory)
                         *isDirectory = S_ISDIR(st.st_mode);
@@ -119,18 +102,20 @@ void installFileManager(Runtime& rt) {
         .method("isReadableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
                     struct stat st {};
-                    return path && statItem(devicePathOf(self, sel, path), st) == 0 && (st.st_mode & S_IRUSR);
+                    return path && statItem(detail::devicePathArgument(self, sel, path), st) == 0 &&
+                           (st.st_mode & S_IRUSR);
                 })
         .method("isWritableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
                     struct stat st {};
-                    return path && statItem(devicePathOf(self, sel, path), st) == 0 && (st.st_mode & S_IWUSR);
+                    return path && statItem(detail::devicePathArgument(self, sel, path), st) == 0 &&
+                           (st.st_mode & S_IWUSR);
                 })
         .method("isDeletableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
                     if (!path)
                         return NO;
-                    std::string p = devicePathOf(self, sel, path);
+                    std::string p = detail::devicePathArgument(self, sel, path);
                     struct stat st {
                     }, parent{};
                     std::string folder = files::hostPath(p).parent_path().string();
@@ -139,7 +124,7 @@ void installFileManager(Runtime& rt) {
                 })
         .method("contentsOfDirectoryAtPath:error:",
                 [](id self, SEL sel, id path, Ref<>* error) -> Ref<> {
-                    std::string p = devicePathOf(self, sel, path);
+                    std::string p = detail::devicePathArgument(self, sel, path);
                     fs::path host = files::hostPath(p);
                     std::error_code ec;
                     fs::directory_iterator it(host, ec);
@@ -161,7 +146,7 @@ void installFileManager(Runtime& rt) {
                 })
         .method("createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
                 [](id self, SEL sel, id path, BOOL intermediates, id, Ref<>* error) -> BOOL {
-                    std::string p = devicePathOf(self, sel, path);
+                    std::string p = detail::devicePathArgument(self, sel, path);
                     fs::path host = files::hostPath(p);
                     std::error_code ec;
                     if (intermediates) {
@@ -178,7 +163,7 @@ void installFileManager(Runtime& rt) {
                 })
         .method("createFileAtPath:contents:attributes:",
                 [](id self, SEL sel, id path, id contents, id) -> BOOL {
-                    std::string p = devicePathOf(self, sel, path);
+                    std::string p = detail::devicePathArgument(self, sel, path);
                     auto* d = native_cast<DataObject>(contents);
                     std::string_view bytes =
                         d ? std::string_view(reinterpret_cast<const char*>(d->bytes.data()), d->bytes.size())
@@ -187,16 +172,16 @@ void installFileManager(Runtime& rt) {
                 })
         .method("contentsAtPath:",
                 [](id self, SEL sel, id path) -> Ref<> {
-                    files::ReadResult read = files::readWhole(devicePathOf(self, sel, path));
+                    files::ReadResult read = files::readWhole(detail::devicePathArgument(self, sel, path));
                     return read.bytes ? Ref<>(makeData(*read.bytes)) : nullptr;
                 })
         .method("removeItemAtPath:error:",
                 [](id self, SEL sel, id path, Ref<>* error) -> BOOL {
-                    return removeItem(devicePathOf(self, sel, path), error);
+                    return removeItem(detail::devicePathArgument(self, sel, path), error);
                 })
         .method("removeItemAtURL:error:",
                 [](id, SEL, id url, Ref<>* error) -> BOOL {
-                    auto p = devicePathOfURL(url);
+                    auto p = detail::devicePathOfFileURL(url);
                     if (!p) {
                         storeError(error, makeError(NSCocoaErrorDomain, NSFileNoSuchFileError, nullptr));
                         return NO;
@@ -205,11 +190,13 @@ void installFileManager(Runtime& rt) {
                 })
         .method("copyItemAtPath:toPath:error:",
                 [](id self, SEL sel, id from, id to, Ref<>* error) -> BOOL {
-                    return copyItem(devicePathOf(self, sel, from), devicePathOf(self, sel, to), error);
+                    return copyItem(detail::devicePathArgument(self, sel, from),
+                                    detail::devicePathArgument(self, sel, to), error);
                 })
         .method("moveItemAtPath:toPath:error:",
                 [](id self, SEL sel, id from, id to, Ref<>* error) -> BOOL {
-                    return moveItem(devicePathOf(self, sel, from), devicePathOf(self, sel, to), error);
+                    return moveItem(detail::devicePathArgument(self, sel, from),
+                                    detail::devicePathArgument(self, sel, to), error);
                 })
         .build();
 }
