@@ -205,17 +205,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                 })
         .method("loadView",
                 [](id self, SEL) {
-                    CGRect frame = standin::screenBounds();
-                    Ref<> view = standin::makeView("UIView", frame);
-                    Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
-                                              OBJC_SEL("initWithFrame:style:"), CGRect{{0, 0}, frame.size},
-                                              kTableViewStylePlain);
+                    Ref<> table = standin::loadTableScreenView(self, kTableViewStylePlain);
                     send<void>(table, OBJC_SEL("setRowHeight:"), kRowHeight);
-                    send<void>(table, OBJC_SEL("setDataSource:"), self);
-                    send<void>(table, OBJC_SEL("setDelegate:"), self);
-                    standin::addSubview(view, table);
-                    standin::setIvarNamed(self, "_tableView", table);
-                    send<void>(self, OBJC_SEL("setView:"), view);
                 })
         .method("viewDidLoad",
                 [](id self, SEL sel) {

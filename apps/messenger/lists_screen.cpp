@@ -91,19 +91,7 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     standin::setTitle(me, "Broadcast Lists");
                     return me;
                 })
-        .method("loadView",
-                [](id self, SEL) {
-                    CGRect frame = standin::screenBounds();
-                    Ref<> view = standin::makeView("UIView", frame);
-                    Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
-                                              OBJC_SEL("initWithFrame:style:"), CGRect{{0, 0}, frame.size},
-                                              kTableViewStylePlain);
-                    send<void>(table, OBJC_SEL("setDataSource:"), self);
-                    send<void>(table, OBJC_SEL("setDelegate:"), self);
-                    standin::addSubview(view, table);
-                    standin::setIvarNamed(self, "_tableView", table);
-                    send<void>(self, OBJC_SEL("setView:"), view);
-                })
+        .method("loadView", [](id self, SEL) { standin::loadTableScreenView(self, kTableViewStylePlain); })
         .method("viewDidLoad",
                 [](id self, SEL sel) {
                     superSend(kName, self, sel);

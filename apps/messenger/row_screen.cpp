@@ -53,18 +53,10 @@ void addRowScreen(StandInClass& cls, const char* className, std::string title, S
                 })
         .method("loadView",
                 [](id self, SEL) {
-                    CGRect frame = standin::screenBounds();
-                    Ref<> view = standin::makeView("UIView", frame);
-                    standin::setBackgroundColor(view, standin::namedColor("whiteColor"));
-                    Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
-                                              OBJC_SEL("initWithFrame:style:"), CGRect{{0, 0}, frame.size},
-                                              kTableViewStyleGrouped);
+                    Ref<> table = standin::loadTableScreenView(self, kTableViewStyleGrouped);
+                    standin::setBackgroundColor(send<Ref<>>(table, OBJC_SEL("superview")),
+                                                standin::namedColor("whiteColor"));
                     send<void>(table, OBJC_SEL("setAutoresizingMask:"), kFlexibleSize);
-                    send<void>(table, OBJC_SEL("setDataSource:"), self);
-                    send<void>(table, OBJC_SEL("setDelegate:"), self);
-                    standin::addSubview(view, table);
-                    standin::setIvarNamed(self, "_tableView", table);
-                    send<void>(self, OBJC_SEL("setView:"), view);
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })
         .method("tableView:numberOfRowsInSection:",

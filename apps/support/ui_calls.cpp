@@ -1,6 +1,7 @@
 #include "ui_calls.h"
 
 #include "foundation/ns.h"
+#include "runtime_calls.h"
 
 namespace standin {
 
@@ -22,6 +23,19 @@ Ref<> alloc(const char* className) {
 
 Ref<> makeView(const char* className, CGRect frame) {
     return send<Ref<>>(alloc(className), OBJC_SEL("initWithFrame:"), frame);
+}
+
+Ref<> loadTableScreenView(id controller, NSInteger tableStyle) {
+    CGRect frame = screenBounds();
+    Ref<> view = makeView("UIView", frame);
+    Ref<> table = send<Ref<>>(alloc("UITableView"), OBJC_SEL("initWithFrame:style:"),
+                              CGRect{{0, 0}, frame.size}, tableStyle);
+    send<void>(table, OBJC_SEL("setDataSource:"), controller);
+    send<void>(table, OBJC_SEL("setDelegate:"), controller);
+    addSubview(view, table);
+    setIvarNamed(controller, "_tableView", table);
+    send<void>(controller, OBJC_SEL("setView:"), view);
+    return table;
 }
 
 void addSubview(id parent, id child) {

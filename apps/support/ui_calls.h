@@ -18,6 +18,10 @@ using objc::SEL;
 
 // ---- views ---------------------------------------------------------------------------------
 Ref<> makeView(const char* className, CGRect frame);
+// A table screen's loadView: a screen-sized view holding a table of the given style that fills
+// it, with the controller as data source and delegate and in its `_tableView`; the view becomes
+// the controller's. Answers the table.
+Ref<> loadTableScreenView(id controller, NSInteger tableStyle);
 void addSubview(id parent, id child);
 CGRect frameOf(id view);
 void setFrame(id view, CGRect frame);
