@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -81,28 +82,101 @@ std::filesystem::path builtPackage() {
     return BRIMOLT_BUILT_PACKAGE;
 }
 
-std::vector<std::string> installPackage(sim::Device& device, const std::filesystem::path& deb) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(deb, error))
-        throw PackageError("no package at " + deb.string());
+namespace {
 
-    // -X unpacks like -x and lists every member as "./path" ("./path/" for folders).
-    const CommandResult unpack =
-        runCommand({BRIMOLT_DPKG_DEB, "-X", deb.string(), device.hostRoot().string()});
-    if (unpack.status != 0)
-        throw PackageError("dpkg-deb could not unpack " + deb.filename().string() + ": " +
-                           trimmed(unpack.output));
+// A package unpacked and checked once, kept in a private folder for the rest of the run, so that
+// every device of one run is given the same tree without running dpkg-deb again.
+struct UnpackedPackage {
+    std::filesystem::path deb;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    std::filesystem::path tree;
+    std::vector<std::string> files; // device paths of the files, in the package's order
+};
 
-    std::vector<std::string> files;
-    std::istringstream lines(unpack.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.size() < 3 || line.compare(0, 2, "./") != 0 || line.back() == '/')
-            continue;
-        files.push_back(line.substr(1));
+class UnpackedPackages {
+  public:
+    ~UnpackedPackages() {
+        std::error_code ignored;
+        for (const UnpackedPackage& package : packages_)
+            std::filesystem::remove_all(package.tree, ignored);
     }
+
+    // The unpacked tree of `deb`, unpacking it on first use or when the file has changed since.
+    const UnpackedPackage& unpacked(const std::filesystem::path& deb) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(deb, error))
+            throw PackageError("no package at " + deb.string());
+        const std::uintmax_t size = std::filesystem::file_size(deb, error);
+        const auto modified = std::filesystem::last_write_time(deb, error);
+        const std::filesystem::path key = std::filesystem::absolute(deb, error);
+
+        std::lock_guard lock(mutex_);
+        for (UnpackedPackage& package : packages_) {
+            if (package.deb != key)
+                continue;
+            if (package.size == size && package.modified == modified)
+                return package;
+            std::filesystem::remove_all(package.tree, error);
+            package = unpack(key, size, modified);
+            return package;
+        }
+        return packages_.emplace_back(unpack(key, size, modified));
+    }
+
+  private:
+    static UnpackedPackage unpack(const std::filesystem::path& deb, std::uintmax_t size,
+                                  std::filesystem::file_time_type modified) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-package-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw PackageError("no folder to unpack " + deb.filename().string() +
+                               " into: " + std::strerror(errno));
+        UnpackedPackage package{deb, size, modified, pattern, {}};
+
+        // -X unpacks like -x and lists every member as "./path" ("./path/" for folders).
+        const CommandResult unpack =
+            runCommand({BRIMOLT_DPKG_DEB, "-X", deb.string(), package.tree.string()});
+        if (unpack.status != 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(package.tree, ignored);
+            throw PackageError("dpkg-deb could not unpack " + deb.filename().string() + ": " +
+                               trimmed(unpack.output));
+        }
+        std::istringstream lines(unpack.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 3 || line.compare(0, 2, "./") != 0 || line.back() == '/')
+                continue;
+            package.files.push_back(line.substr(1));
+        }
+        return package;
+    }
+
+    std::mutex mutex_;
+    std::vector<UnpackedPackage> packages_;
+};
+
+UnpackedPackages& unpackedPackages() {
+    static UnpackedPackages packages;
+    return packages;
+}
+
+} // namespace
+
+std::vector<std::string> installPackage(sim::Device& device, const std::filesystem::path& deb) {
+    const UnpackedPackage& package = unpackedPackages().unpacked(deb);
+
+    // Each device gets its own copy (never links): what an app later writes over an installed
+    // file must stay on its device.
+    std::error_code error;
+    std::filesystem::copy(
+        package.tree, device.hostRoot(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        throw PackageError("could not install " + deb.filename().string() +
+                           " on the device: " + error.message());
     device.rescanApplications();
     device.respring();
-    return files;
+    return package.files;
 }
 
 } // namespace packaging
