@@ -1,10 +1,14 @@
 // Times the record file decision for a key that is not recorded (open the file, search it whole
-// without regard to case, check its UTF-8, close) against `grep -F -i -c` on the same file in the
-// same run, for record files of 10^4, 10^5 and 10^6 bulletin keys. Prints medians and the ratio.
+// without regard to case, check its UTF-8, close) for record files of 10^4, 10^5 and 10^6 bulletin
+// keys, against two baselines of the same run: the plain read of the file the decision makes
+// (open, read through one 128 KiB buffer, close; its floor), and `grep -F -i -c` on the same file.
+// `dd bs=128k` shows what the read costs as a process of its own, as grep is. Prints medians and
+// the ratios.
 
 #include "bulletin_record_file.h"
-#include "grep_run.h"
+#include "file_read.h"
 #include "receipts/record/record_file_search.h"
+#include "spawned_tools.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +26,8 @@
 namespace {
 
 using brimolt::bench::BulletinKeyGenerator;
+using brimolt::bench::readWholeFile;
+using brimolt::bench::runDdRead;
 using brimolt::bench::runGrepCount;
 using brimolt::bench::writeRecordFile;
 using Clock = std::chrono::steady_clock;
@@ -71,6 +77,8 @@ struct SizeResult {
     std::uintmax_t bytes = 0;
     double searchMicroseconds = 0;
     double containsMicroseconds = 0;
+    double readMicroseconds = 0;
+    double ddMicroseconds = 0;
     double grepMicroseconds = 0;
 };
 
@@ -80,11 +88,14 @@ bool checkAgreement(const std::string& path, const std::string& presentKey, cons
     const bool oursRight = present && present->keyFound && present->textIsValidUtf8 && absent &&
                            !absent->keyFound && absent->textIsValidUtf8;
     const bool grepRight = runGrepCount(presentKey, path) == 0 && runGrepCount(absentKey, path) == 1;
+    const bool readRight = readWholeFile(path) == std::filesystem::file_size(path) && runDdRead(path) == 0;
     if (!oursRight)
         std::fprintf(stderr, "the record search disagrees with the record file %s\n", path.c_str());
     if (!grepRight)
         std::fprintf(stderr, "grep could not be run, or disagrees, on %s\n", path.c_str());
-    return oursRight && grepRight;
+    if (!readRight)
+        std::fprintf(stderr, "the plain read or dd could not read %s whole\n", path.c_str());
+    return oursRight && grepRight && readRight;
 }
 
 std::optional<SizeResult> measure(const std::string& folder, std::size_t keyCount, int rounds) {
@@ -108,15 +119,17 @@ std::optional<SizeResult> measure(const std::string& folder, std::size_t keyCoun
     if (!checkAgreement(path, presentKey, absentKey))
         return std::nullopt;
 
-    // Rounds alternate the contenders so that drift in the machine's speed hits both alike; the
+    // Rounds alternate the contenders so that drift in the machine's speed hits all alike; the
     // first round warms the file cache and is not counted.
-    std::vector<double> search, contains, grep;
+    std::vector<double> search, contains, read, dd, grep;
     bool sink = false;
+    std::uint64_t bytesRead = 0;
     for (int round = 0; round <= rounds; ++round) {
         const double grepTime = microsecondsOf([&] { runGrepCount(absentKey, path); });
-        // Whichever of the two runs first after grep's process pays for the caches grep disturbed;
-        // they take turns.
-        double searchTime = 0, containsTime = 0;
+        const double ddTime = microsecondsOf([&] { runDdRead(path); });
+        // Whichever in-process contender runs first after the tools' processes pays for the caches
+        // they disturbed; they take turns at going first.
+        double searchTime = 0, containsTime = 0, readTime = 0;
         auto timeSearch = [&] {
             searchTime =
                 microsecondsOf([&] { sink ^= brimolt::record::searchRecordFile(path, absentKey)->keyFound; });
@@ -125,22 +138,39 @@ std::optional<SizeResult> measure(const std::string& folder, std::size_t keyCoun
             containsTime =
                 microsecondsOf([&] { sink ^= *brimolt::record::fileContainsKey(path, absentKey); });
         };
-        if (round % 2 == 0) {
+        auto timeRead = [&] { readTime = microsecondsOf([&] { bytesRead += *readWholeFile(path); }); };
+        switch (round % 3) {
+        case 0:
             timeSearch();
             timeContains();
-        } else {
+            timeRead();
+            break;
+        case 1:
             timeContains();
+            timeRead();
             timeSearch();
+            break;
+        default:
+            timeRead();
+            timeSearch();
+            timeContains();
+            break;
         }
         if (round == 0)
             continue;
         grep.push_back(grepTime);
+        dd.push_back(ddTime);
+        read.push_back(readTime);
         search.push_back(searchTime);
         contains.push_back(containsTime);
     }
     if (sink)
         std::fprintf(stderr, "an absent key was found\n");
-    return SizeResult{keyCount, std::filesystem::file_size(path), medianOf(search), medianOf(contains),
+    if (bytesRead != static_cast<std::uint64_t>(rounds + 1) * std::filesystem::file_size(path))
+        std::fprintf(stderr, "the plain read did not read the file whole\n");
+    return SizeResult{keyCount,         std::filesystem::file_size(path),
+                      medianOf(search), medianOf(contains),
+                      medianOf(read),   medianOf(dd),
                       medianOf(grep)};
 }
 
@@ -151,20 +181,27 @@ int main(int argc, char** argv) {
     TemporaryFolder folder;
     std::printf(
         "Record search for an absent key, the whole decision per call: open, read through one buffer,\n"
-        "search (\"search+utf8\" also checks the text is UTF-8), close; against `grep -F -i -c KEY FILE`\n"
-        "in the C locale (LC_ALL=C), spawned per run. Medians of %d rounds, microseconds.\n\n",
+        "search (\"search+utf8\" also checks the text is UTF-8), close. Baselines of the same run:\n"
+        "\"read\", the same open, reads through one 128 KiB buffer and close with no search (the\n"
+        "decision's floor); `dd bs=128k` and `grep -F -i -c KEY FILE`, each a process spawned per run\n"
+        "in the C locale (LC_ALL=C). Medians of %d rounds, microseconds.\n\n",
         rounds);
-    std::printf("%9s %11s %12s %14s %12s %13s %10s\n", "keys", "bytes", "search+utf8", "search only", "grep",
-                "search/grep", "MB/s");
+    std::printf("%9s %10s %12s %12s %10s %10s %10s %12s %10s %12s\n", "keys", "bytes", "search+utf8",
+                "search only", "read", "dd", "grep", "search/read", "search/dd", "search/grep");
+    constexpr double kGoal = 1.15; // the decision over the plain read, at the largest file
+    double largestRatio = 0;
     for (std::size_t keyCount : {10'000u, 100'000u, 1'000'000u}) {
         const std::optional<SizeResult> measured = measure(folder.path(), keyCount, rounds);
         if (!measured)
             return 1;
-        const SizeResult& result = *measured;
-        std::printf("%9zu %11ju %12.1f %14.1f %12.1f %12.3fx %10.0f\n", result.keys, result.bytes,
-                    result.searchMicroseconds, result.containsMicroseconds, result.grepMicroseconds,
-                    result.searchMicroseconds / result.grepMicroseconds,
-                    static_cast<double>(result.bytes) / result.searchMicroseconds);
+        const SizeResult& r = *measured;
+        std::printf("%9zu %10ju %12.1f %12.1f %10.1f %10.1f %10.1f %11.3fx %9.3fx %11.3fx\n", r.keys, r.bytes,
+                    r.searchMicroseconds, r.containsMicroseconds, r.readMicroseconds, r.ddMicroseconds,
+                    r.grepMicroseconds, r.searchMicroseconds / r.readMicroseconds,
+                    r.searchMicroseconds / r.ddMicroseconds, r.searchMicroseconds / r.grepMicroseconds);
+        largestRatio = r.searchMicroseconds / r.readMicroseconds;
     }
+    std::printf("\nGoal: the decision (search+utf8) at most %.2fx the plain read at 10^6 keys: %.3fx, %s.\n",
+                kGoal, largestRatio, largestRatio <= kGoal ? "met" : "not met");
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// UIImage over the image core: files are read whole and their header parsed at once (size,
-// scale), pixels are decoded on first use. UIImagePNGRepresentation and
+// UIImage over the image core: an image made from a file reads only its header at once (size,
+// kind; the scale from the name) and reads and decodes the file when its pixels are first used,
+// as the device's image maps its file and reads it when drawn. UIImagePNGRepresentation and
 // UIImageJPEGRepresentation encode for real.
 #include "image/image_data.h"
 #include "runtime/runtime.h"

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -89,6 +95,80 @@ TEST_F(ImageDataFiles, DamagedPixelDataKeepsTheSizeButHasNoPixels) {
     }
 }
 
+// An image made from a file holds the file, not its bytes, until it is drawn: as a mapped file, it
+// is read when the pixels are asked for, from the file it was made from whatever became of the name.
+TEST_F(ImageDataFiles, ReadsItsOwnFileWhenDrawnAsAMappingWould) {
+    const RgbaPixels before = testing::patternPixels(6, 4);
+    const RgbaPixels after = testing::patternPixels(6, 4, true);
+    const Bytes afterPng = encodePng(after);
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> change;
+        std::optional<RgbaPixels> drawn; // nullopt: no pixels
+    };
+    const std::vector<Case> cases{
+        {"removed", [](const auto& path) { std::filesystem::remove(path); }, before},
+        {"renamed", [](const auto& path) { std::filesystem::rename(path, path.string() + ".old"); }, before},
+        {"replaced under its name",
+         [&](const auto& path) { std::filesystem::rename(folder.write("new.png", afterPng), path); }, before},
+        {"rewritten in place",
+         [&](const auto& path) {
+             std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+             out.write(reinterpret_cast<const char*>(afterPng.data()),
+                       static_cast<std::streamsize>(afterPng.size()));
+         },
+         after},
+        {"cut short", [](const auto& path) { std::filesystem::resize_file(path, 40); }, std::nullopt},
+        {"emptied", [](const auto& path) { std::filesystem::resize_file(path, 0); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder.write("wall.png", encodePng(before));
+        const auto image = ImageData::fromFile(path);
+        ASSERT_NE(image, nullptr) << c.name;
+        c.change(path);
+        EXPECT_EQ(image->pixelSize(), (PixelSize{6, 4})) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(image->pixels(), *c.drawn) << c.name;
+        } else {
+            EXPECT_TRUE(image->pixels().empty()) << c.name;
+        }
+        std::filesystem::remove(path.string() + ".old");
+    }
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator{}));
+}
+
+// Each image not yet drawn holds its file open; drawing it or letting it go closes the file, and
+// a file that gives no image is not kept open at all.
+TEST_F(ImageDataFiles, HoldsItsFileOnlyUntilDrawn) {
+    const std::filesystem::path png = folder.write("wall.png", encodePng(testing::patternPixels(8, 8)));
+    const std::filesystem::path text =
+        folder.write("notes.png", Bytes{'n', 'o', 't', 'e', 's', '.', '.', '.'});
+    const std::size_t before = openDescriptors();
+
+    auto drawn = ImageData::fromFile(png);
+    auto dropped = ImageData::fromFile(png);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(ImageData::fromFile(text), nullptr);
+    EXPECT_EQ(openDescriptors(), before + 2);
+
+    EXPECT_FALSE(drawn->pixels().empty());
+    EXPECT_EQ(openDescriptors(), before + 1);
+    dropped.reset();
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+// Files that are no regular file are turned down without waiting on them.
+TEST_F(ImageDataFiles, APipeIsNoImageAndIsNotWaitedOn) {
+    const std::filesystem::path pipe = folder.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(ImageData::fromFile(pipe), nullptr);
+}
+
 TEST(ImageScale, ComesFromTheFileName) {
     const std::vector<std::pair<std::string, double>> cases{
         {"Icon.png", 1},
@@ -168,22 +248,26 @@ TEST(ImageData, RepresentationsRoundTrip) {
 }
 
 // Threads asking for the pixels of an undecoded image at the same time all get the one decoded
-// bitmap (run under the thread sanitizer to see the decode is not raced).
-TEST(ImageData, ConcurrentFirstRequestsShareOneDecode) {
+// bitmap, whether the image reads its file or holds its bytes (run under the thread sanitizer to
+// see the decode is not raced).
+TEST_F(ImageDataFiles, ConcurrentFirstRequestsShareOneDecode) {
     const RgbaPixels pixels = testing::patternPixels(64, 64, true);
-    const auto image = ImageData::fromBytes(encodePng(pixels));
-    ASSERT_NE(image, nullptr);
-    constexpr int kThreads = 8;
-    std::vector<const RgbaPixels*> seen(kThreads);
-    {
-        std::vector<std::jthread> threads;
-        for (int i = 0; i < kThreads; ++i) {
-            threads.emplace_back([&, i] { seen[i] = &image->pixels(); });
+    const Bytes png = encodePng(pixels);
+    for (const auto& image :
+         {ImageData::fromBytes(png), ImageData::fromFile(folder.write("wall.png", png))}) {
+        ASSERT_NE(image, nullptr);
+        constexpr int kThreads = 8;
+        std::vector<const RgbaPixels*> seen(kThreads);
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < kThreads; ++i) {
+                threads.emplace_back([&, i] { seen[i] = &image->pixels(); });
+            }
         }
-    }
-    for (const RgbaPixels* result : seen) {
-        EXPECT_EQ(result, &image->pixels());
-        EXPECT_EQ(*result, pixels);
+        for (const RgbaPixels* result : seen) {
+            EXPECT_EQ(result, &image->pixels());
+            EXPECT_EQ(*result, pixels);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "image/image_file.h"
 #include "image/image_header.h"
 #include "image/jpeg_codec.h"
 #include "image/png_codec.h"
@@ -66,6 +67,25 @@ Bytes framePayload(std::uint32_t width, std::uint32_t height, std::uint8_t compo
     return out;
 }
 
+// The header as read from a file holding the bytes, through the reader that reads only where the
+// header's fields are; it must agree with the reader of bytes in memory on every input.
+std::optional<ImageHeader> readHeaderFromFile(const Bytes& bytes) {
+    const testing::TemporaryFolder folder;
+    const std::optional<ImageFile> file = ImageFile::open(folder.write("image", bytes));
+    if (!file) {
+        ADD_FAILURE() << "the file could not be opened";
+        return std::nullopt;
+    }
+    return readImageHeader(*file);
+}
+
+// Both readers on the same bytes.
+void expectHeader(const Bytes& bytes, const std::optional<ImageHeader>& expected,
+                  const std::string& label = {}) {
+    EXPECT_EQ(readImageHeader(bytes), expected) << label << " (in memory)";
+    EXPECT_EQ(readHeaderFromFile(bytes), expected) << label << " (from a file)";
+}
+
 Bytes jpegOf(std::initializer_list<Bytes> parts) {
     Bytes out{0xFF, 0xD8};
     for (const Bytes& part : parts) {
@@ -76,10 +96,10 @@ Bytes jpegOf(std::initializer_list<Bytes> parts) {
 
 TEST(ImageHeader, ReadsThePixelSizeOfEncodedImages) {
     const RgbaPixels pixels = testing::patternPixels(7, 5);
-    EXPECT_EQ(readImageHeader(encodePng(pixels)), (ImageHeader{ImageFormat::Png, {7, 5}}));
-    EXPECT_EQ(readImageHeader(encodeJpeg(pixels, 80)), (ImageHeader{ImageFormat::Jpeg, {7, 5}}));
-    EXPECT_EQ(readImageHeader(testing::writeProgressiveJpeg(pixels)),
-              (ImageHeader{ImageFormat::Jpeg, {7, 5}}));
+    expectHeader(encodePng(pixels), ImageHeader{ImageFormat::Png, {7, 5}}, "png");
+    expectHeader(encodeJpeg(pixels, 80), ImageHeader{ImageFormat::Jpeg, {7, 5}}, "jpeg");
+    expectHeader(testing::writeProgressiveJpeg(pixels), ImageHeader{ImageFormat::Jpeg, {7, 5}},
+                 "progressive");
 }
 
 // The frame is found by walking the segments, not by looking for its marker's bytes: an earlier
@@ -89,15 +109,28 @@ TEST(ImageHeader, WalksJpegSegmentsToTheFrame) {
     decoy.resize(300, 0xFF);
     const Bytes bytes = jpegOf({segment(0xE1, decoy), Bytes{0xFF, 0xFF, 0xFF}, segment(0xDB, Bytes(65, 1)),
                                 Bytes{0xFF, 0xD0}, segment(0xC2, framePayload(640, 1136))});
-    EXPECT_EQ(readImageHeader(bytes), (ImageHeader{ImageFormat::Jpeg, {640, 1136}}));
+    expectHeader(bytes, ImageHeader{ImageFormat::Jpeg, {640, 1136}});
+}
+
+// A camera's JPEG may carry long segments before its frame (metadata with a thumbnail, a colour
+// profile split over several segments); the frame is found past them, wherever the seams of the
+// file reader's reads fall: in a segment's length, in the fill bytes, in the frame's fields.
+TEST(ImageHeader, FindsTheFrameBehindLongSegments) {
+    const Bytes frame = segment(0xC0, framePayload(4000, 3000));
+    for (const std::size_t longest : {65533u, 4090u, 4091u, 4092u, 4093u, 4094u, 8000u}) {
+        const Bytes bytes = jpegOf({segment(0xE1, Bytes(longest, 0xD8)), segment(0xE2, Bytes(longest, 0xC0)),
+                                    Bytes(5, 0xFF), segment(0xE2, Bytes(longest / 2, 0xFF)), frame});
+        expectHeader(bytes, ImageHeader{ImageFormat::Jpeg, {4000, 3000}}, std::to_string(longest));
+        expectHeader(Bytes(bytes.begin(), bytes.end() - 1), std::nullopt, "cut " + std::to_string(longest));
+    }
 }
 
 TEST(ImageHeader, AcceptsEveryPngColourTypeAndDepth) {
     for (const auto& [colourType, depth] : std::vector<std::pair<std::uint8_t, std::uint8_t>>{
              {0, 1}, {0, 16}, {2, 8}, {2, 16}, {3, 1}, {3, 8}, {4, 8}, {6, 16}}) {
         const Bytes bytes = pngHead({.width = 9, .height = 2, .depth = depth, .colourType = colourType});
-        EXPECT_EQ(readImageHeader(bytes), (ImageHeader{ImageFormat::Png, {9, 2}}))
-            << "colour type " << int{colourType} << " depth " << int{depth};
+        expectHeader(bytes, ImageHeader{ImageFormat::Png, {9, 2}},
+                     "colour type " + std::to_string(colourType) + " depth " + std::to_string(depth));
     }
 }
 
@@ -137,7 +170,7 @@ TEST(ImageHeader, RejectsWhatIsNotAReadableImageHeader) {
          jpegOf({segment(0xC0, Bytes{8, 0, 4, 0, 4, 3, 1, 0x11, 0})})},
     };
     for (const RejectedInput& input : cases) {
-        EXPECT_EQ(readImageHeader(input.bytes), std::nullopt) << input.name;
+        expectHeader(input.bytes, std::nullopt, input.name);
     }
 }
 
@@ -149,9 +182,13 @@ TEST(ImageHeader, TruncatedHeadersGiveNothing) {
     const std::vector<std::pair<Bytes, std::size_t>> cases{{png, 33}, {jpeg, jpeg.size()}};
     for (const auto& [bytes, headerEnd] : cases) {
         for (std::size_t length = 0; length < headerEnd; ++length) {
-            EXPECT_EQ(readImageHeader(std::span(bytes).first(length)), std::nullopt) << "cut at " << length;
+            expectHeader(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
+                         std::nullopt, "cut at " + std::to_string(length));
         }
         EXPECT_NE(readImageHeader(std::span(bytes).first(headerEnd)), std::nullopt);
+        EXPECT_NE(
+            readHeaderFromFile(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headerEnd))),
+            std::nullopt);
     }
 }
 

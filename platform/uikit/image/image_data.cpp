@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 namespace brimolt::image {
 
@@ -19,47 +17,25 @@ double validScale(double scale) {
     return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
-// The signature is read first so that a large file that is no image is not read whole.
-std::optional<std::vector<std::uint8_t>> readImageFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxImageFileBytes) {
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    constexpr std::size_t kSignatureBytes = 8;
-    std::vector<std::uint8_t> bytes(std::min<std::size_t>(size, kSignatureBytes));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        !sniffImageFormat(bytes)) {
-        return std::nullopt;
-    }
-    bytes.resize(size);
-    const auto rest = static_cast<std::streamsize>(size - kSignatureBytes);
-    if (!file.read(reinterpret_cast<char*>(bytes.data() + kSignatureBytes), rest)) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 } // namespace
 
 ImageData::ImageData(Token, std::optional<ImageFormat> sourceFormat, PixelSize size, double scale,
-                     std::vector<std::uint8_t> encoded, RgbaPixels pixels)
+                     std::vector<std::uint8_t> encoded, std::optional<ImageFile> file, RgbaPixels pixels)
     : sourceFormat_(sourceFormat), pixelSize_(size), scale_(scale), encoded_(std::move(encoded)),
-      pixels_(std::move(pixels)), decoded_(!sourceFormat) {}
+      file_(std::move(file)), pixels_(std::move(pixels)), decoded_(!sourceFormat) {}
 
 std::shared_ptr<const ImageData> ImageData::fromFile(const std::filesystem::path& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = readImageFile(path);
-    if (!bytes) {
+    std::optional<ImageFile> file = ImageFile::open(path);
+    if (!file || file->size() > kMaxImageFileBytes) {
         return nullptr;
     }
-    return fromBytes(std::move(*bytes), scaleFromFileName(path.filename().string()));
+    const std::optional<ImageHeader> header = readImageHeader(*file);
+    if (!header) {
+        return nullptr;
+    }
+    return std::make_shared<const ImageData>(Token{}, header->format, header->size,
+                                             scaleFromFileName(path.filename().string()),
+                                             std::vector<std::uint8_t>{}, std::move(file), RgbaPixels{});
 }
 
 std::shared_ptr<const ImageData> ImageData::fromBytes(std::vector<std::uint8_t> bytes, double scale) {
@@ -68,7 +44,7 @@ std::shared_ptr<const ImageData> ImageData::fromBytes(std::vector<std::uint8_t> 
         return nullptr;
     }
     return std::make_shared<const ImageData>(Token{}, header->format, header->size, validScale(scale),
-                                             std::move(bytes), RgbaPixels{});
+                                             std::move(bytes), std::nullopt, RgbaPixels{});
 }
 
 std::shared_ptr<const ImageData> ImageData::fromPixels(RgbaPixels pixels, double scale) {
@@ -77,7 +53,7 @@ std::shared_ptr<const ImageData> ImageData::fromPixels(RgbaPixels pixels, double
     }
     const PixelSize size = pixels.size();
     return std::make_shared<const ImageData>(Token{}, std::nullopt, size, validScale(scale),
-                                             std::vector<std::uint8_t>{}, std::move(pixels));
+                                             std::vector<std::uint8_t>{}, std::nullopt, std::move(pixels));
 }
 
 const RgbaPixels& ImageData::pixels() const {
@@ -88,6 +64,11 @@ const RgbaPixels& ImageData::pixels() const {
 }
 
 void ImageData::decode() const {
+    if (file_) {
+        // Read now, as the file is at this moment; a file grown past the limit reads as damaged.
+        encoded_ = file_->readAll(kMaxImageFileBytes).value_or(std::vector<std::uint8_t>{});
+        file_.reset();
+    }
     RgbaPixels decoded = *sourceFormat_ == ImageFormat::Png ? decodePng(encoded_) : decodeJpeg(encoded_);
     // The header promised a size; pixels of any other size mean the data is not what it claimed.
     if (decoded.size() == pixelSize_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/image_file.h"
 #include "image/image_format.h"
 #include "image/pixel_size.h"
 #include "image/rgba_pixels.h"
@@ -24,18 +25,27 @@ struct PointSize {
 
 // An immutable image: the data behind UIImage.
 //
-// Made from encoded bytes (a file's contents, or data in memory), it reads only the header at
-// once, for the format and the pixel size, and keeps the encoded bytes; the pixels are decoded the
-// first time they are asked for, once, whichever threads ask at the same time. Encoded data that
-// turns out damaged at that point gives an empty bitmap while the image keeps its header size, as
-// an image that fails to draw. Made from a bitmap, the image is decoded from the start.
+// Made from a file, it reads only the file's header at once, for the format and the pixel size,
+// and keeps the file open without any of its bytes (image_file.h): the file is read, and decoded,
+// the first time the pixels or an encoding of them are asked for. Like a mapped file, the image
+// keeps to the file it was made from: removed, renamed or replaced under its name by another
+// file, the file is read all the same; bytes written into the file itself before then are what
+// is read. Only an image never drawn holds its file; once decoded it lets the file go.
+//
+// Made from encoded bytes in memory, it reads the header at once and keeps the bytes until they
+// are decoded. Made from a bitmap, the image is decoded from the start.
+//
+// Decoding happens once, whichever threads ask at the same time. Encoded data that turns out
+// damaged at that point (a file since cut short, or rewritten with a picture of another size,
+// included) gives an empty bitmap while the image keeps its header size, as an image that fails
+// to draw.
 //
 // Images are shared (std::shared_ptr) and never change after they are made.
 class ImageData {
   public:
-    // Reads a whole regular file (as the platform reads an image file into memory at once) and
-    // takes its scale from the file name (image_scale.h). nullptr when the file is missing, not a
-    // regular file, unreadable, larger than kMaxImageFileBytes, or not a PNG or JPEG with a
+    // Reads a regular file's header and keeps the file open for the pixels; the scale comes from
+    // the file name (image_scale.h). nullptr when the file is missing, not a regular file,
+    // cannot be opened, is larger than kMaxImageFileBytes, or is not a PNG or JPEG with a
     // readable header.
     static std::shared_ptr<const ImageData> fromFile(const std::filesystem::path& path);
 
@@ -76,7 +86,7 @@ class ImageData {
   public:
     // Use the factories above; public only for std::make_shared.
     ImageData(Token, std::optional<ImageFormat> sourceFormat, PixelSize size, double scale,
-              std::vector<std::uint8_t> encoded, RgbaPixels pixels);
+              std::vector<std::uint8_t> encoded, std::optional<ImageFile> file, RgbaPixels pixels);
 
   private:
     void decode() const;
@@ -85,7 +95,8 @@ class ImageData {
     const PixelSize pixelSize_;
     const double scale_;
     mutable std::once_flag decodeOnce_;
-    mutable std::vector<std::uint8_t> encoded_; // released once decoded
+    mutable std::vector<std::uint8_t> encoded_; // made from bytes: released once decoded
+    mutable std::optional<ImageFile> file_;     // made from a file: closed once decoded
     mutable RgbaPixels pixels_;
     mutable std::atomic<bool> decoded_;
 };

@@ -1,14 +1,60 @@
 #include "image/image_header.h"
 
+#include "image/image_file.h"
 #include "image/image_limits.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace brimolt::image {
 
 namespace {
+
+// The header readers below ask their source for `count` bytes at an offset and get a pointer to
+// them, or nullptr when the bytes reach past the end.
+
+class MemorySource {
+  public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t size() const { return bytes_.size(); }
+    const std::uint8_t* at(std::size_t offset, std::size_t count) const {
+        return offset <= bytes_.size() && count <= bytes_.size() - offset ? bytes_.data() + offset : nullptr;
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+// Reads the file a window of a few kilobytes at a time where the reader asks, so that long
+// segments stepped over are never read. The size is the file's when reading begins.
+class FileSource {
+  public:
+    explicit FileSource(const ImageFile& file) : file_(file), size_(file.size()) {}
+    std::uint64_t size() const { return size_; }
+    const std::uint8_t* at(std::uint64_t offset, std::size_t count) {
+        if (offset > size_ || count > size_ - offset) {
+            return nullptr;
+        }
+        if (offset >= windowStart_ && offset - windowStart_ + count <= window_.size()) {
+            return window_.data() + (offset - windowStart_);
+        }
+        constexpr std::size_t kWindowBytes = 4096;
+        window_.resize(
+            static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, kWindowBytes), size_ - offset)));
+        window_.resize(file_.readAt(offset, window_));
+        windowStart_ = offset;
+        return window_.size() >= count ? window_.data() : nullptr;
+    }
+
+  private:
+    const ImageFile& file_;
+    std::uint64_t size_;
+    std::uint64_t windowStart_ = 0;
+    std::vector<std::uint8_t> window_;
+};
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -39,12 +85,13 @@ bool validPngDepth(std::uint8_t colourType, std::uint8_t depth) {
 }
 
 // Signature (8), then the IHDR chunk: length (4) type (4) data (13) checksum (4).
-std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
+template <typename Source> std::optional<ImageHeader> readPngHeader(Source& source) {
     constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
-    if (bytes.size() < kHeaderEnd) {
+    const std::uint8_t* head = source.at(0, kHeaderEnd);
+    if (head == nullptr) {
         return std::nullopt;
     }
-    const std::uint8_t* chunk = bytes.data() + 8;
+    const std::uint8_t* chunk = head + 8;
     if (bigEndian32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) {
         return std::nullopt;
     }
@@ -73,31 +120,37 @@ bool isDecodableFrame(std::uint8_t marker) {
     return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
 }
 
-std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
-    const std::size_t end = bytes.size();
-    std::size_t pos = 2; // past the start-of-image marker
+template <typename Source> std::optional<ImageHeader> readJpegHeader(Source& source) {
+    auto byteAt = [&source](std::uint64_t offset) -> int {
+        const std::uint8_t* byte = source.at(offset, 1);
+        return byte != nullptr ? *byte : -1;
+    };
+    std::uint64_t pos = 2; // past the start-of-image marker
     while (true) {
-        if (pos >= end || bytes[pos] != 0xFF) {
+        if (byteAt(pos) != 0xFF) {
             return std::nullopt;
         }
-        while (pos < end && bytes[pos] == 0xFF) { // fill bytes may pad any marker
+        int next = 0;
+        while ((next = byteAt(pos)) == 0xFF) { // fill bytes may pad any marker
             ++pos;
         }
-        if (pos >= end) {
+        if (next < 0) {
             return std::nullopt;
         }
-        const std::uint8_t marker = bytes[pos++];
+        const auto marker = static_cast<std::uint8_t>(next);
+        ++pos;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             continue; // markers without a segment
         }
         if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA) {
             return std::nullopt; // stray byte, second start, or the end / scan before any frame
         }
-        if (end - pos < 2) {
+        const std::uint8_t* lengthBytes = source.at(pos, 2);
+        if (lengthBytes == nullptr) {
             return std::nullopt;
         }
-        const std::size_t length = bigEndian16(bytes.data() + pos);
-        if (length < 2 || length > end - pos) {
+        const std::size_t length = bigEndian16(lengthBytes);
+        if (length < 2 || length > source.size() - pos) {
             return std::nullopt;
         }
         if (isStartOfFrame(marker)) {
@@ -105,7 +158,10 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
             if (!isDecodableFrame(marker) || length < 8) {
                 return std::nullopt;
             }
-            const std::uint8_t* frame = bytes.data() + pos + 2;
+            const std::uint8_t* frame = source.at(pos + 2, 6);
+            if (frame == nullptr) {
+                return std::nullopt;
+            }
             const std::uint8_t precision = frame[0];
             const std::uint32_t height = bigEndian16(frame + 1);
             const std::uint32_t width = bigEndian16(frame + 3);
@@ -120,14 +176,29 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
     }
 }
 
-} // namespace
-
-std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes) {
-    const std::optional<ImageFormat> format = sniffImageFormat(bytes);
+template <typename Source> std::optional<ImageHeader> readHeader(Source& source) {
+    constexpr std::size_t kLongestSignature = 8;
+    const auto signatureBytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), kLongestSignature));
+    const std::uint8_t* signature = source.at(0, signatureBytes);
+    const std::optional<ImageFormat> format =
+        signature != nullptr ? sniffImageFormat({signature, signatureBytes}) : std::nullopt;
     if (!format) {
         return std::nullopt;
     }
-    return *format == ImageFormat::Png ? readPngHeader(bytes) : readJpegHeader(bytes);
+    return *format == ImageFormat::Png ? readPngHeader(source) : readJpegHeader(source);
+}
+
+} // namespace
+
+std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes) {
+    MemorySource source(bytes);
+    return readHeader(source);
+}
+
+std::optional<ImageHeader> readImageHeader(const ImageFile& file) {
+    FileSource source(file);
+    return readHeader(source);
 }
 
 } // namespace brimolt::image

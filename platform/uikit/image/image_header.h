@@ -9,6 +9,8 @@
 
 namespace brimolt::image {
 
+class ImageFile;
+
 // What the head of an encoded image tells without decoding any pixel.
 struct ImageHeader {
     ImageFormat format = ImageFormat::Png;
@@ -24,5 +26,10 @@ struct ImageHeader {
 // a JPEG coding process the decoder cannot decode (lossless, hierarchical, 12-bit, or a number
 // of colour components other than 1, 3 or 4).
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes);
+
+// The same from a file as it is now, reading only where the header's fields are, a few kilobytes at
+// a time: the long segments a JPEG may carry before its frame (an embedded thumbnail, a colour
+// profile) are stepped over unread, and nothing after the header is read.
+std::optional<ImageHeader> readImageHeader(const ImageFile& file);
 
 } // namespace brimolt::image

@@ -1,4 +1,4 @@
-#include "grep_run.h"
+#include "spawned_tools.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +11,10 @@
 
 namespace brimolt::bench {
 
-int runGrepCount(const std::string& key, const std::string& path) {
+namespace {
+
+// Runs a program found on PATH with these words (the first its name) and waits for it.
+int runTool(std::vector<std::string> words) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -24,14 +27,14 @@ int runGrepCount(const std::string& key, const std::string& path) {
     std::string locale = "LC_ALL=C";
     char* environment[] = {pathVariable.data(), locale.data(), nullptr};
 
-    std::string program = "grep", fixed = "-F", ignoreCase = "-i", count = "-c";
-    std::string keyArgument = key, pathArgument = path;
-    char* arguments[] = {program.data(), fixed.data(),       ignoreCase.data(),
-                         count.data(),   keyArgument.data(), pathArgument.data(),
-                         nullptr};
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
 
     pid_t child = 0;
-    const int spawnError = posix_spawnp(&child, "grep", &actions, nullptr, arguments, environment);
+    const int spawnError =
+        posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0)
         return -1;
@@ -41,6 +44,16 @@ int runGrepCount(const std::string& key, const std::string& path) {
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int runGrepCount(const std::string& key, const std::string& path) {
+    return runTool({"grep", "-F", "-i", "-c", key, path});
+}
+
+int runDdRead(const std::string& path) {
+    return runTool({"dd", "if=" + path, "of=/dev/null", "bs=128k"});
 }
 
 } // namespace brimolt::bench
