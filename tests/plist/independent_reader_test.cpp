@@ -115,6 +115,7 @@ std::vector<Case> cases() {
     return {
         {"TabLineFeedCarriageReturn", "t\tl\nc\r end\r\n", Format::XML, R"('t\tl\nc\r end\r\n')"},
         {"Markup", "a & b < c > ]]> &amp;", Format::XML, "'a & b < c > ]]> &amp;'"},
+        {"DeleteAndTheC1Controls", "del\x7f c1\xC2\x80\xC2\x9F", Format::XML, R"('del\x7f c1\x80\x9f')"},
         {"Escape",
          "Esc\x1b"
          "ape",
