@@ -1,6 +1,7 @@
 #include "chatlock/chat_lock_store.h"
 
 #include "chatlock/pin_hash.h"
+#include "common/damaged_file.h"
 #include "foundation/ns.h"
 
 namespace brimolt::chatlock::store {
@@ -47,8 +48,14 @@ Ref<> readList() {
     return ns::isArray(list) ? list : nullptr;
 }
 
-void writeList(id list, bool atomically) {
-    send<objc::BOOL>(list, OBJC_SEL("writeToFile:atomically:"), lockedChatsPath(), atomically);
+bool writeList(id list) {
+    return send<objc::BOOL>(list, OBJC_SEL("writeToFile:atomically:"), lockedChatsPath(), true);
+}
+
+bool keepDamagedListAside() {
+    if (!listFileExists() || readList())
+        return true;
+    return keepDamagedFileAside(lockedChatsPath(), "a new list started");
 }
 
 bool isChatLocked(id displayName) {
@@ -60,8 +67,10 @@ bool isChatLocked(id displayName) {
     return false;
 }
 
-bool pinFileReadable() {
-    return readPinFile() != nullptr;
+bool pinStored() {
+    Ref<> file = readPinFile();
+    Ref<> stored = file ? ns::get(file, kPinKey) : nullptr;
+    return ns::isString(stored) && isUsableStoredPin(ns::toStd(stored));
 }
 
 bool storedPinMatches(id typedPin) {

@@ -22,15 +22,23 @@ objc::Ref<> pinFilePath();
 bool listFileExists();
 // The list as a mutable array of names; nil when the file is missing or is not an array.
 objc::Ref<> readList();
-// Writes a whole list to the list file; the result is not examined.
-void writeList(objc::id list, bool atomically);
+// Writes a whole list to the list file, atomically (a reader sees the old list or the new one,
+// never a part); answers whether the write succeeded.
+bool writeList(objc::id list);
+// Before a new list takes the place of a list file that exists but does not read as an array:
+// keeps the file's bytes aside (common/damaged_file.h) and answers whether the path is free to
+// write; NO when they could not be kept, so the file is left as it is. YES at once for a missing
+// file or one that reads as an array.
+bool keepDamagedListAside();
 
 // A chat is locked when the list reads as an array holding a string equal to its display name,
 // compared whole and case-sensitively. A nil or empty name is never locked.
 bool isChatLocked(objc::id displayName);
 
-// Whether the PIN file reads as a dictionary (whatever keys it holds).
-bool pinFileReadable();
+// Whether a PIN is stored: the PIN file reads as a dictionary whose lockChatBRTPass is a value the
+// lock can check (isUsableStoredPin). Without one the launch asks for a PIN, since no typed PIN
+// could ever match.
+bool pinStored();
 // Whether lockChatBRTPass of the PIN file holds a stored form that matches the typed PIN.
 bool storedPinMatches(objc::id typedPin);
 // Writes the salted form of the PIN into the PIN file, atomically, keeping the file's other

@@ -52,6 +52,9 @@ class ChatProtection : public sim::LoadedLibrary {
     void chatRowLayout(objc::id row);
     void waLockChatAction(objc::id row);
     void waUnlockChatAction(objc::id row);
+    // The row's answer to a PIN, and what follows a right one.
+    bool unlockRowWithPin(objc::id row, objc::id pin);
+    void rowUnlockDone(objc::id row);
 
     // The chat screen.
     void chatScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated);
@@ -73,6 +76,8 @@ class ChatProtection : public sim::LoadedLibrary {
     std::vector<objc::Weak<>> openedChatScreens_;
     // The answer of the "Locked Already" alert while it is up.
     objc::Ref<> unlockOffer_;
+    // The row whose right PIN met a list that could not be saved, until its prompt has closed.
+    objc::Weak<> unlockNotSaved_;
 };
 
 } // namespace brimolt::chatlock

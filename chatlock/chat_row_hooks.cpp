@@ -51,21 +51,33 @@ Ref<> padlock(id row, const char* imagePath, SEL action) {
     return view;
 }
 
-// Unlocking from a row with a right PIN: every entry of the row's name leaves the list.
-bool unlockRowWithPin(id row, id pin) {
+} // namespace
+
+bool ChatProtection::unlockRowWithPin(id row, id pin) {
     if (!store::storedPinMatches(pin))
         return false;
+    // Every entry of the row's name leaves the list. A list that is missing or not an array locks
+    // nothing, so there is nothing to write.
     Ref<> name = rowDisplayName(row);
     Ref<> list = store::readList();
     if (!list)
         return true;
     if (name)
         send<void>(list, OBJC_SEL("removeObject:"), name);
-    store::writeList(list, false);
+    // The PIN was right whatever the write does; a list not saved is told after the prompt.
+    if (!store::writeList(list))
+        unlockNotSaved_ = row;
     return true;
 }
 
-} // namespace
+void ChatProtection::rowUnlockDone(id row) {
+    if (unlockNotSaved_.lock().get() == row) {
+        unlockNotSaved_ = nullptr;
+        showUnlockNotSaved(rowDisplayName(row));
+        return;
+    }
+    showAlert("Brimolt", ns::format("%@ Chat unlocked", rowDisplayName(row)), "Done");
+}
 
 void ChatProtection::installChatRows(MethodInstaller& installer) {
     installer.replace<void>(kEditOptionsClass, "layoutSubviews", &optionsLayoutSubviews_,
@@ -84,8 +96,8 @@ void ChatProtection::installChatRows(MethodInstaller& installer) {
                   objc::imp_make([this](id self, SEL) { waUnlockChatAction(self); }), "v@:");
     addCheckingAnswers(
         installer, kChatRowClass,
-        {unlockRowWithPin,
-         [](id row) { showAlert("Brimolt", ns::format("%@ Chat unlocked", rowDisplayName(row)), "Done"); },
+        {[this](id row, id pin) { return unlockRowWithPin(row, pin); },
+         [this](id row) { rowUnlockDone(row); },
          [](id row) {
              showAlert("Brimolt", ns::format("%@ Chat didn't unlock ( Wrong Password )", rowDisplayName(row)),
                        "Done");
@@ -118,14 +130,14 @@ void ChatProtection::waLockChatAction(id row) {
     Ref<> name = rowDisplayName(row);
     if (!ns::isString(name) || ns::toStd(name).empty())
         return;
-    if (!store::listFileExists()) {
-        store::writeList(ns::mutableArray({name}), false);
-        return;
-    }
     Ref<> list = store::readList();
-    if (!list)
-        return;
-    if (send<BOOL>(list, OBJC_SEL("containsObject:"), name)) {
+    if (!list) {
+        // No list yet, or one that is no array: a new list holds the name, the bytes of a
+        // damaged one kept aside first (left as they are when they cannot be).
+        if (!store::keepDamagedListAside())
+            return;
+        list = ns::mutableArray({name});
+    } else if (send<BOOL>(list, OBJC_SEL("containsObject:"), name)) {
         // Offers the unlock prompt; nothing is written.
         Ref<> offer = send<Ref<>>(send<Ref<>>(objc::objc_getClass(kUnlockOfferClass), OBJC_SEL("alloc")),
                                   OBJC_SEL("initWithRow:"), row);
@@ -137,9 +149,11 @@ void ChatProtection::waLockChatAction(id row) {
             offer, ns::str("YES"), static_cast<id>(nullptr));
         send<void>(alert, OBJC_SEL("show"));
         return;
+    } else {
+        ns::add(list, name);
     }
-    ns::add(list, name);
-    store::writeList(list, false);
+    if (!store::writeList(list))
+        NSLog("*****Brimolt***** :: %@", ns::format("%@ Chat not locked: the list could not be saved", name));
 }
 
 void ChatProtection::waUnlockChatAction(id row) {

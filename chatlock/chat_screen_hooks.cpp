@@ -124,7 +124,7 @@ void ChatProtection::installAppDelegate(MethodInstaller& installer) {
     installer.replace<BOOL, id, id>(
         kAppDelegateClass, "application:didFinishLaunchingWithOptions:", &didFinishLaunching_,
         [this](id self, SEL cmd, id application, id options) {
-            if (!store::pinFileReadable()) {
+            if (!store::pinStored()) {
                 Ref<> list = askHost(self, OBJC_SEL("chatListViewController"));
                 if (list)
                     showPinPrompt("set your password", self, list, true);
@@ -137,7 +137,7 @@ void ChatProtection::installAppDelegate(MethodInstaller& installer) {
     installer.add(kAppDelegateClass, components::kIsPinValidSelector,
                   objc::imp_make([](id, SEL, id, id pin) -> BOOL {
                       // Any four digits are taken, once; a PIN stored meanwhile is kept.
-                      if (!store::pinFileReadable())
+                      if (!store::pinStored())
                           store::storePin(pin);
                       return true;
                   }),

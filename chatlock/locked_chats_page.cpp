@@ -95,7 +95,8 @@ Ref<> cellForRow(id page, id table, id indexPath) {
 }
 
 // Unlocks the chat of a deleted row: only the first entry of its name leaves the list file as it
-// is now, so chats locked elsewhere while the page is up stay locked.
+// is now, so chats locked elsewhere while the page is up stay locked. The row goes only once the
+// list is saved; otherwise it stays, and the alert says the chat is still locked.
 void commitDeletion(id page, id table, NSInteger style, id indexPath) {
     if (style != UITableViewCellEditingStyleDelete)
         return;
@@ -104,17 +105,25 @@ void commitDeletion(id page, id table, NSInteger style, id indexPath) {
     if (!names || row < 0 || static_cast<NSUInteger>(row) >= ns::count(names))
         return;
     Ref<> name = ns::at(names, static_cast<NSUInteger>(row));
-    send<void>(names, OBJC_SEL("removeObjectAtIndex:"), static_cast<NSUInteger>(row));
 
-    Ref<> list = store::readList();
-    if (list) {
+    bool saved = false;
+    if (Ref<> list = store::readList()) {
         NSUInteger index = send<NSUInteger>(list, OBJC_SEL("indexOfObject:"), name);
         if (index != objc::NSNotFound)
             send<void>(list, OBJC_SEL("removeObjectAtIndex:"), index);
-        store::writeList(list, true);
-    } else {
-        store::writeList(names, true);
+        saved = store::writeList(list);
+    } else if (store::keepDamagedListAside()) {
+        // The file has gone or become damaged since the page read it: the page's rows less this
+        // one take its place.
+        Ref<> remaining = send<Ref<>>(names, OBJC_SEL("mutableCopy"));
+        send<void>(remaining, OBJC_SEL("removeObjectAtIndex:"), static_cast<NSUInteger>(row));
+        saved = store::writeList(remaining);
     }
+    if (!saved) {
+        showUnlockNotSaved(name);
+        return;
+    }
+    send<void>(names, OBJC_SEL("removeObjectAtIndex:"), static_cast<NSUInteger>(row));
     send<void>(table, OBJC_SEL("deleteRowsAtIndexPaths:withRowAnimation:"), ns::array({indexPath}),
                UITableViewRowAnimationFade);
 }

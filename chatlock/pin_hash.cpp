@@ -15,10 +15,14 @@ std::optional<std::string> hashPin(std::string_view pin) {
     return saltSecret(pin);
 }
 
+bool isUsableStoredPin(std::string_view stored) {
+    return isFourDigits(stored) || saltedSecretWithinWrittenCost(stored);
+}
+
 bool pinMatchesStored(std::string_view stored, std::string_view typed) {
     if (isFourDigits(stored))
         return stored == typed;
-    return saltedSecretMatches(stored, typed);
+    return saltedSecretWithinWrittenCost(stored) && saltedSecretMatches(stored, typed);
 }
 
 } // namespace brimolt::chatlock

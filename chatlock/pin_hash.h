@@ -15,8 +15,14 @@ bool isFourDigits(std::string_view text);
 // The salted hash of a PIN; nullopt when hashing fails (out of memory).
 std::optional<std::string> hashPin(std::string_view pin);
 
+// Whether a stored value is a PIN the lock can check: four digits kept as typed, or a hash string
+// asking no more work than the lock's own hashing (the cost is read from the string, so a higher
+// one would let a file keep the messenger busy at each check). Anything else is no PIN.
+bool isUsableStoredPin(std::string_view stored);
+
 // Whether a typed PIN matches a stored value: equal to a four-digit value kept as typed, or
-// verified against a hash string in constant time. Anything else matches nothing.
+// verified against a usable hash string in constant time. Anything else matches nothing, without
+// hashing.
 bool pinMatchesStored(std::string_view stored, std::string_view typed);
 
 } // namespace brimolt::chatlock

@@ -42,6 +42,10 @@ void showAlert(std::string_view title, id message, std::string_view button) {
     showAlert(ns::str(title), message, button);
 }
 
+void showUnlockNotSaved(id displayName) {
+    showAlert("Brimolt", ns::format("%@ Chat didn't unlock ( List not saved )", displayName), "Done");
+}
+
 void PinRetryRule::incorrectPinEntered() const {
     if (chatLockRetryCounter > 3)
         return;

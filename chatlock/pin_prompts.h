@@ -18,4 +18,7 @@ void showPinPrompt(std::string_view title, objc::id delegate, objc::id presenter
 void showAlert(objc::id title, objc::id message, std::string_view button);
 void showAlert(std::string_view title, objc::id message, std::string_view button);
 
+// The alert of an unlock whose list could not be saved: the chat is still locked.
+void showUnlockNotSaved(objc::id displayName);
+
 } // namespace brimolt::chatlock

@@ -17,6 +17,12 @@ std::optional<std::string> saltSecret(std::string_view secret);
 // its prefix looked at), with no NUL byte in it.
 bool isSaltedSecret(std::string_view stored);
 
+// Whether a salted stored value asks no more work than saltSecret puts into the values it makes:
+// no more passes, memory or lanes than the interactive limits. The cost of a check is read from
+// the stored value itself, so one naming a higher cost (t=60 keeps a check busy for seconds) is
+// not to be checked at all; false for a value that is not of the salted form.
+bool saltedSecretWithinWrittenCost(std::string_view stored);
+
 // Whether the typed text is the secret of a salted stored value, compared in constant time;
 // false for a value that is not of the salted form.
 bool saltedSecretMatches(std::string_view stored, std::string_view typed);

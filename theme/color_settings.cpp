@@ -1,5 +1,6 @@
 #include "theme/color_settings.h"
 
+#include "common/damaged_file.h"
 #include "foundation/ns.h"
 #include "theme/hex_color_string.h"
 
@@ -49,10 +50,13 @@ ColorSettings readColorSettingsAtSetUp() {
     PreferenceReading reading = colorDomain().read();
     if (reading.readable())
         return colorSettingsFrom(reading);
-    (void)colorDomain().write(ns::dict({{"enableColors", ns::num(false)},
-                                        {"enableCHBGColors", ns::num(false)},
-                                        {"fontPrefs", ns::num(kDefaultFontPrefs)},
-                                        {"Pass-Key", ns::num(false)}}));
+    // A damaged file may hold the user's colours and launch password: its bytes are kept aside
+    // before the defaults take its place, and left where they are when they cannot be.
+    if (keepDamagedFileAside(ns::str(colorDomain().path()), "defaults written"))
+        (void)colorDomain().write(ns::dict({{"enableColors", ns::num(false)},
+                                            {"enableCHBGColors", ns::num(false)},
+                                            {"fontPrefs", ns::num(kDefaultFontPrefs)},
+                                            {"Pass-Key", ns::num(false)}}));
     ColorSettings defaults;
     defaults.fontPrefs = kDefaultFontPrefs;
     return defaults;

@@ -37,7 +37,8 @@ ColorSettings colorSettingsFrom(const PreferenceReading& reading);
 
 // The reading at set-up: a file that does not read as a dictionary is written anew, atomically,
 // with the four defaults (enableColors, enableCHBGColors and Pass-Key off, fontPrefs 4), and
-// those values are the settings whether or not the write succeeds.
+// those values are the settings whether or not the write succeeds. A damaged file's bytes are
+// kept aside first (common/damaged_file.h); when they cannot be, nothing is written.
 ColorSettings readColorSettingsAtSetUp();
 
 // The reading after a change: nothing is written; an unreadable file reads as every key missing.

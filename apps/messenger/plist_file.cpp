@@ -1,7 +1,7 @@
 #include "plist_file.h"
 
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -29,8 +29,8 @@ bool writePlistFile(const std::filesystem::path& hostPath, const plist::Value& v
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
-        std::string xml = plist::writeXML(value);
-        out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
+        std::string bytes = plist::write(value);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out)
             return false;
     }

@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to plist::parse. Whatever is read must be written as XML, read back to an
-// equal value (dates to the second, as XML keeps them), and written again to the very same text.
+// Feeds arbitrary bytes to plist::parse. Whatever is read must be written (as XML, or binary when
+// XML cannot carry its strings), read back to an equal value (dates to the second when in XML, as XML
+// keeps them), and written again to the very same bytes.
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -52,16 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::string xml = plist::writeXML(*first.value);
-    // The XML form of a value is larger than the input it came from; only the input limit gives way.
+    std::string written = plist::write(*first.value);
+    // The written form of a value may be larger than the input it came from; only the input limit
+    // gives way.
     plist::Limits rereading = limits;
     rereading.maxInputBytes = std::numeric_limits<std::size_t>::max();
-    plist::ParseResult second = plist::parse(std::as_bytes(std::span(xml.data(), xml.size())), rereading);
+    plist::ParseResult second =
+        plist::parse(std::as_bytes(std::span(written.data(), written.size())), rereading);
     if (!second)
-        failure(("written XML is unreadable: " + second.error).c_str(), xml);
-    if (!(*second.value == asWritten(*first.value)))
-        failure("written XML reads back to a different value", xml);
-    if (plist::writeXML(*second.value) != xml)
-        failure("writing the value read back gives other text", xml);
+        failure(("written property list is unreadable: " + second.error).c_str(), written);
+    const bool xml = second.format == plist::Format::XML;
+    if (xml != plist::xmlCanCarry(*first.value))
+        failure("written in the wrong form", written);
+    if (!(*second.value == (xml ? asWritten(*first.value) : *first.value)))
+        failure("written property list reads back to a different value", written);
+    if (plist::write(*second.value) != written)
+        failure("writing the value read back gives other bytes", written);
     return 0;
 }

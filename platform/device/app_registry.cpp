@@ -4,7 +4,7 @@
 
 #include "plist/reader.hpp"
 #include "plist/value.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -180,7 +180,7 @@ std::string AppRegistry::infoPlistFor(const AppManifest& m) {
     if (m.extraInfo)
         for (const auto& [key, value] : *m.extraInfo)
             d.set(key, value);
-    return plist::writeXML(plist::Value(std::move(d)));
+    return plist::write(plist::Value(std::move(d)));
 }
 
 std::string AppRegistry::containerName(std::string_view bundleIdentifier) {

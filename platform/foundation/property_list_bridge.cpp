@@ -10,7 +10,7 @@
 #include "foundation/string_object.h"
 #include "foundation/unicode.h"
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 namespace ns {
 
@@ -156,7 +156,7 @@ bool writePropertyListFile(std::string_view devicePath, id root, bool atomically
     auto value = toPropertyList(root);
     if (!value)
         return false;
-    return files::writeWhole(devicePath, plist::writeXML(*value), atomically) == 0;
+    return files::writeWhole(devicePath, plist::write(*value), atomically) == 0;
 }
 
 } // namespace ns

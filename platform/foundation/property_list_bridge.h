@@ -4,7 +4,8 @@
 // Strings, numbers (booleans, integers and reals stay apart), dates, data, arrays and
 // dictionaries with string keys convert; anything else (another object, a dictionary key that
 // is not a string, nesting deeper than the readers accept) makes the whole conversion fail.
-// Files are read in any of the formats plist::parse accepts and written as XML.
+// Files are read in any of the formats plist::parse accepts and written as plist::write writes
+// them: XML, or binary when XML cannot carry a string of the value.
 #include "plist/value.hpp"
 #include "runtime/runtime.h"
 
@@ -20,7 +21,7 @@ objc::Ref<> fromPropertyList(const plist::Value& value, objc::Class rootClass = 
 
 // The file's root value; nothing when the file is missing, unreadable or damaged.
 std::optional<plist::Value> readPropertyListFile(std::string_view devicePath);
-// Writes `root` as an XML property list; false when it does not convert or the write fails.
+// Writes `root` as a property list (plist::write); false when it does not convert or the write fails.
 bool writePropertyListFile(std::string_view devicePath, objc::id root, bool atomically);
 
 } // namespace ns

@@ -2,7 +2,7 @@
 
 #include "device/device.h"
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -122,7 +122,7 @@ LibrarySong addSong(const sim::Device& device, const NewSong& song) {
     entries.push_back(entryOf(added));
     plist::Dictionary root;
     root.set("songs", plist::Value(std::move(entries)));
-    device.writeFile(kLibraryCatalogue, plist::writeXML(plist::Value(std::move(root))));
+    device.writeFile(kLibraryCatalogue, plist::write(plist::Value(std::move(root))));
     return added;
 }
 
@@ -203,7 +203,7 @@ void setSystemPlayerState(const sim::Device& device, const SystemPlayerState& st
     if (state.nowPlaying)
         root.set("nowPlaying", plist::Value(plist::Integer::fromUnsigned(*state.nowPlaying)));
     root.set("playbackState", state.playbackState);
-    device.writeFile(kSystemPlayerFile, plist::writeXML(plist::Value(std::move(root))));
+    device.writeFile(kSystemPlayerFile, plist::write(plist::Value(std::move(root))));
 }
 
 std::string sampleSongBytes(std::string_view ext, double seconds) {

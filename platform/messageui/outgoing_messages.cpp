@@ -2,7 +2,7 @@
 
 #include "device/device.h"
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <cstddef>
 #include <span>
@@ -31,7 +31,7 @@ void appendTo(const sim::Device& device, const char* path, const char* key, plis
     list.push_back(std::move(entry));
     plist::Dictionary root;
     root.set(key, plist::Value(std::move(list)));
-    device.writeFile(path, plist::writeXML(plist::Value(std::move(root))));
+    device.writeFile(path, plist::write(plist::Value(std::move(root))));
 }
 
 plist::Value strings(const std::vector<std::string>& list) {

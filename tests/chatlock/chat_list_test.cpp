@@ -2,7 +2,9 @@
 // guard that refuses to open a locked chat.
 #include "chatlock_device.h"
 
+#include "delivery.h"
 #include "foundation/ns.h"
+#include "python_plistlib.h"
 
 #include <gmock/gmock.h>
 
@@ -161,14 +163,102 @@ TEST_F(ChatListTest, ThePromptsButtonTakesTheMessengersTranslations) {
     EXPECT_FALSE(screen.exists(ViewQuery::withText("Abbrechen")));
 }
 
-TEST_F(ChatListTest, AListFileThatIsNoArrayIsLeftAsItIs) {
+TEST_F(ChatListTest, ADamagedListIsKeptAsideAndLockingStartsANewList) {
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a torn write", "<?xml version=\"1.0\"?><plist><array><string>Bob</string><str"},
+        {"a dictionary", "<plist><dict><key>Alice</key><true/></dict></plist>"},
+        {"no property list", std::string("\0\x01garbage", 9)},
+    };
+    Driver screen = open();
+    std::string aside = dev.listFile() + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dev.writeFile(dev.listFile(), c.file);
+        ChatLockDevice::lockFromRow(screen, "Alice");
+        EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
+        ASSERT_TRUE(dev.exists(aside));
+        EXPECT_EQ(dev.readFile(aside), c.file) << "the damaged bytes are kept as they were";
+        // Kept once more later, beside the first copy rather than over it.
+        aside = dev.listFile() + ".damaged-" + std::to_string(&c - cases + 2);
+    }
+    EXPECT_EQ(dev.logLines("*****Brimolt***** :: damaged " + dev.listFile() + " kept as"), 3u);
+    EXPECT_EQ(dev.readFile(dev.listFile() + ".damaged"), cases[0].file);
+
+    // The new list works as any other: the chat is locked.
+    screen.tapRow("Alice");
+    EXPECT_FALSE(chatOpen(screen));
+    EXPECT_EQ(screen.alert()->title, "Alice Chat is Locked");
+}
+
+TEST_F(ChatListTest, ADamagedListThatCannotBeKeptAsideIsLeftAsItIs) {
     const char* odd = "<plist><dict><key>Alice</key><true/></dict></plist>";
     dev.writeFile(dev.listFile(), odd);
     Driver screen = open();
+    ChatLockDevice::refuseMoves(screen.process());
     ChatLockDevice::lockFromRow(screen, "Alice");
-    EXPECT_EQ(dev.device().readFile(dev.listFile()), odd);
+    EXPECT_EQ(dev.readFile(dev.listFile()), odd);
+    EXPECT_FALSE(dev.exists(dev.listFile() + ".damaged"));
+    EXPECT_EQ(dev.logLines("could not be kept aside"), 1u);
     screen.tapRow("Alice");
     EXPECT_TRUE(chatOpen(screen));
+}
+
+TEST_F(ChatListTest, EveryWriteOfTheListIsAtomic) {
+    Driver screen = open();
+    auto flags = std::make_shared<std::vector<bool>>();
+    ChatLockDevice::watchArrayWrites(screen.process(), [flags](bool atomically) {
+        flags->push_back(atomically);
+        return true;
+    });
+    ChatLockDevice::lockFromRow(screen, "Alice"); // the first list
+    ChatLockDevice::lockFromRow(screen, "Bob");   // appended
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "1234");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat unlocked");
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Bob"}));
+    EXPECT_THAT(*flags, ElementsAre(true, true, true));
+}
+
+TEST_F(ChatListTest, AnUnlockWhoseListIsNotSavedSaysSoAndTheChatStaysLocked) {
+    dev.writeLockedChats({"Alice", "Bob"});
+    Driver screen = open();
+    auto saving = std::make_shared<bool>(false);
+    ChatLockDevice::watchArrayWrites(screen.process(), [saving](bool) { return *saving; });
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "1234");
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value()) << "the PIN was right";
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat didn't unlock ( List not saved )");
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice", "Bob"}));
+    screen.swipeLeft(ViewQuery::withText("Alice"));
+    EXPECT_TRUE(screen.exists(ViewQuery::withImage(kClosedPadlock)));
+    screen.tapRow("Alice");
+    EXPECT_EQ(screen.alert()->title, "Alice Chat is Locked");
+    screen.pressAlertButton("OK");
+
+    // Once the list can be saved again, the same unlock succeeds.
+    *saving = true;
+    ChatLockDevice::tapPadlock(screen, "Alice", kClosedPadlock);
+    ChatLockDevice::typePin(screen, "1234");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Alice Chat unlocked");
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Bob"}));
+}
+
+TEST_F(ChatListTest, AChatNamedWithControlCharactersIsLockedInAFileOtherReadersAccept) {
+    const std::string name = "Esc\x1b"
+                             "ape \x01\xF0\x9F\x98\x80";
+    messenger::deliverMessage(dev.device(), kCopy0, name, "hi");
+    Driver screen = open();
+    ChatLockDevice::lockFromRow(screen, "Alice");
+    ChatLockDevice::lockFromRow(screen, name);
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice", name}));
+    std::vector<std::string> verdicts = test_support::plistlibVerdicts(
+        {{dev.readFile(dev.listFile()), R"(['Alice', 'Esc\x1bape \x01\U0001f600'])"}});
+    EXPECT_THAT(verdicts, ElementsAre("same"));
+    screen.tapRow(name);
+    EXPECT_FALSE(chatOpen(screen)) << "the lock reads the file back";
 }
 
 } // namespace

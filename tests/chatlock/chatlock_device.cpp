@@ -6,6 +6,8 @@
 #include "plist/value.hpp"
 #include "plist/xml_writer.hpp"
 
+#include <memory>
+
 namespace brimolt::chatlock::testing {
 
 using objc::id;
@@ -173,6 +175,31 @@ void ChatLockDevice::tapPadlock(Driver& screen, std::string_view chat, const cha
 
 void ChatLockDevice::lockFromRow(Driver& screen, std::string_view chat) {
     tapPadlock(screen, chat, kOpenPadlock);
+}
+
+void ChatLockDevice::watchArrayWrites(sim::Process& p, std::function<bool(bool atomically)> watch) {
+    runIn(p, [&] {
+        objc::Method m = objc::class_getInstanceMethod(objc::objc_getClass("NSArray"),
+                                                       OBJC_SEL("writeToFile:atomically:"));
+        ASSERT_NE(m, nullptr);
+        auto original = std::make_shared<objc::IMP>(nullptr);
+        *original = objc::method_setImplementation(
+            m, objc::imp_make([watch = std::move(watch), original](id self, objc::SEL sel, id path,
+                                                                   objc::BOOL atomically) -> objc::BOOL {
+                return watch(atomically) &&
+                       objc::imp_call<objc::BOOL>(*original, self, sel, path, atomically);
+            }));
+    });
+}
+
+void ChatLockDevice::refuseMoves(sim::Process& p) {
+    runIn(p, [] {
+        objc::Method m = objc::class_getInstanceMethod(objc::objc_getClass("NSFileManager"),
+                                                       OBJC_SEL("moveItemAtPath:toPath:error:"));
+        ASSERT_NE(m, nullptr);
+        objc::method_setImplementation(
+            m, objc::imp_make([](id, objc::SEL, id, id, Ref<>*) -> objc::BOOL { return false; }));
+    });
 }
 
 } // namespace brimolt::chatlock::testing

@@ -5,6 +5,7 @@
 // Documents folder; the tests read and write them as files.
 #include "test_device.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ class ChatLockDevice : public test_support::TestDevice {
     static void tapPadlock(uikit::automation::Driver& screen, std::string_view chat, const char* image);
     // Locks a chat from its row, as a person would, with the list file as it is.
     static void lockFromRow(uikit::automation::Driver& screen, std::string_view chat);
+
+    // ---- faults, put into a running process through its runtime -----------------------------
+    // Every -[NSArray writeToFile:atomically:] of the process is first shown to `watch` with its
+    // atomic flag; it goes ahead when `watch` answers true and answers NO, writing nothing,
+    // otherwise.
+    static void watchArrayWrites(sim::Process& p, std::function<bool(bool atomically)> watch);
+    // -[NSFileManager moveItemAtPath:toPath:error:] of the process answers NO and moves nothing.
+    static void refuseMoves(sim::Process& p);
 
   private:
     std::string documents(std::string_view bundleId) const;

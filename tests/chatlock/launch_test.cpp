@@ -69,5 +69,46 @@ TEST(LaunchWithoutPin, APinFileThatIsNoDictionaryCountsAsNone) {
     EXPECT_TRUE(pinMatchesStored(*dev.storedPin(), "1357"));
 }
 
+TEST(LaunchWithoutPin, APinFileWithoutAUsablePinAsksForOneAndKeepsItsOtherKeys) {
+    std::string costly = *hashPin("1357");
+    costly.replace(costly.find("t=2,"), 4, "t=60,");
+    struct Case {
+        const char* what;
+        std::string value; // lockChatBRTPass, as the file holds it
+    } cases[] = {
+        {"a number", "<integer>1357</integer>"},
+        {"a string of other text", "<string>open sesame</string>"},
+        {"five digits", "<string>13579</string>"},
+        {"a salted form asking too much work", "<string>" + costly + "</string>"},
+        {"no value at all", "<true/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatLockDevice dev;
+        dev.installMessenger();
+        dev.writeFile(dev.pinFile(), "<plist><dict><key>lockChatBRTPass</key>" + c.value +
+                                         "<key>note</key><string>kept</string></dict></plist>");
+        dev.launch();
+        Driver screen = dev.driver();
+        ASSERT_EQ(ChatLockDevice::pinPrompt(screen), "set your password");
+        ChatLockDevice::typePin(screen, "2468");
+        ASSERT_TRUE(dev.storedPin().has_value());
+        EXPECT_TRUE(pinMatchesStored(*dev.storedPin(), "2468"));
+        EXPECT_THAT(dev.readFile(dev.pinFile()), ::testing::HasSubstr("<string>kept</string>"));
+
+        // The PIN set opens what it guards, and the next launch asks no more.
+        screen.tap("Settings");
+        screen.tapRow("Account");
+        screen.tapRow("Privacy");
+        screen.tap("Lock Chat");
+        ChatLockDevice::typePin(screen, "2468");
+        EXPECT_EQ(screen.controllersOnScreen().back(), "BRTTableViewController");
+        dev.quit();
+        dev.launch();
+        Driver again = dev.driver();
+        EXPECT_FALSE(ChatLockDevice::pinPrompt(again).has_value());
+    }
+}
+
 } // namespace
 } // namespace brimolt::chatlock::testing

@@ -135,6 +135,41 @@ TEST_F(LockedChatsPageTest, ThePageListsTheLockedChatsAndDeletingARowUnlocksIt) 
     EXPECT_NE(std::find(shown.begin(), shown.end(), "ChatViewController"), shown.end());
 }
 
+TEST_F(LockedChatsPageTest, ARowWhoseListIsNotSavedStaysAndTheFailureShows) {
+    dev.writeLockedChats({"Alice", "Bob"});
+    Driver screen = page();
+    auto flags = std::make_shared<std::vector<bool>>();
+    auto saving = std::make_shared<bool>(false);
+    ChatLockDevice::watchArrayWrites(screen.process(), [flags, saving](bool atomically) {
+        flags->push_back(atomically);
+        return *saving;
+    });
+    screen.deleteRow("Bob");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Bob Chat didn't unlock ( List not saved )");
+    EXPECT_THAT(rows(screen), ElementsAre("Alice", "Bob"));
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice", "Bob"}));
+    EXPECT_THAT(*flags, ElementsAre(true)) << "one write, atomic";
+
+    // Saved the next time: the row goes, with nothing to say.
+    *saving = true;
+    screen.deleteRow("Bob");
+    EXPECT_FALSE(screen.alert().has_value());
+    EXPECT_THAT(rows(screen), ElementsAre("Alice"));
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice"}));
+}
+
+TEST_F(LockedChatsPageTest, AListDamagedWhileThePageIsUpIsKeptAsideAndItsRowsSaved) {
+    dev.writeLockedChats({"Alice", "Bob", "Carol"});
+    Driver screen = page();
+    const std::string torn = "<plist><array><string>Ali";
+    dev.writeFile(dev.listFile(), torn);
+    screen.deleteRow("Bob");
+    EXPECT_FALSE(screen.alert().has_value());
+    EXPECT_THAT(rows(screen), ElementsAre("Alice", "Carol"));
+    EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice", "Carol"}));
+    EXPECT_EQ(dev.readFile(dev.listFile() + ".damaged"), torn);
+}
+
 TEST_F(LockedChatsPageTest, AnEmptyListShowsAnEmptyPageWithoutTheAlert) {
     dev.writeLockedChats({});
     Driver screen = page();

@@ -4,9 +4,13 @@
 
 #include "chatlock/chat_lock_store.h"
 #include "chatlock/pin_hash.h"
+#include "chatlock/pin_retry_rule.h"
 #include "foundation/ns.h"
 
 #include <gmock/gmock.h>
+#include <sodium.h>
+
+#include <cstring>
 
 namespace brimolt::chatlock::testing {
 namespace {
@@ -23,6 +27,48 @@ TEST(PinHash, StoredFormsMatchOnlyTheirPin) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(pinMatchesStored(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;
+}
+
+// The salted form of a PIN made with the given cost.
+std::string hashedWithCost(const char* pin, unsigned long long passes, std::size_t memoryBytes) {
+    char out[crypto_pwhash_argon2id_STRBYTES];
+    EXPECT_EQ(sodium_init() >= 0, true);
+    EXPECT_EQ(crypto_pwhash_argon2id_str(out, pin, std::strlen(pin), passes, memoryBytes), 0);
+    return out;
+}
+
+std::string withParameter(std::string stored, const std::string& from, const std::string& to) {
+    std::size_t at = stored.find(from);
+    EXPECT_NE(at, std::string::npos) << stored;
+    return stored.replace(at, from.size(), to);
+}
+
+TEST(PinHash, AStoredFormAskingMoreWorkThanTheLocksOwnIsNoPin) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const std::string own = *hashPin("2468");
+    ASSERT_NE(own.find("$m=65536,t=2,p=1$"), std::string::npos) << own;
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool usable;
+    } cases[] = {
+        {"the lock's own", own, true},
+        {"cheaper", hashedWithCost("2468", 1, 8 * kMiB), true},
+        {"one pass more", hashedWithCost("2468", 3, 64 * kMiB), false},
+        {"twice the memory", hashedWithCost("2468", 1, 128 * kMiB), false},
+        // Costs no check could afford: refused before any hashing.
+        {"sixty passes", withParameter(own, "t=2,", "t=60,"), false},
+        {"two lanes", withParameter(own, "p=1$", "p=2$"), false},
+        {"four GiB", withParameter(own, "m=65536,", "m=4194304,"), false},
+        {"passes past 32 bits", withParameter(own, "t=2,", "t=4294967296,"), false},
+        {"no passes", withParameter(own, "t=2,", "t=,"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isUsableStoredPin(c.stored), c.usable) << c.stored;
+        EXPECT_EQ(pinMatchesStored(c.stored, "2468"), c.usable) << c.stored;
+        EXPECT_FALSE(pinMatchesStored(c.stored, "2469"));
+    }
 }
 
 TEST(PinHash, EachHashingTakesANewSaltAndIsNeverFourDigits) {
@@ -100,34 +146,61 @@ TEST_F(StoreTest, StoringThePinKeepsTheFilesOtherKeysAndNeverTheDigits) {
     EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("9876")));
 }
 
-TEST_F(StoreTest, APinFileWithoutAUsableValueMatchesNothing) {
+TEST_F(StoreTest, APinFileWithoutAUsableValueHoldsNoPin) {
     sim::Process& p = dev.launch();
+    const std::string salted = *hashPin("1234");
+    auto file = [](const std::string& value) {
+        return "<plist><dict><key>note</key><string>kept</string><key>lockChatBRTPass</key>" + value +
+               "</dict></plist>";
+    };
     struct Case {
         const char* what;
-        const char* file; // nullptr: no file
-        bool readable;
+        std::optional<std::string> file; // nullopt: no file
+        bool stored;
     } cases[] = {
-        {"no file", nullptr, false},
+        {"no file", std::nullopt, false},
         {"not a dictionary", "<plist><array><string>1234</string></array></plist>", false},
-        {"no key", "<plist><dict><key>other</key><string>1234</string></dict></plist>", true},
-        {"a number", "<plist><dict><key>lockChatBRTPass</key><integer>1234</integer></dict></plist>", true},
+        {"no key", "<plist><dict><key>other</key><string>1234</string></dict></plist>", false},
+        {"a number", file("<integer>1234</integer>"), false},
+        {"five digits", file("<string>12345</string>"), false},
+        {"neither digits nor a salted form", file("<string>$argon2id$garbage</string>"), false},
+        {"a salted form asking too much",
+         file("<string>" + withParameter(salted, "t=2,", "t=60,") + "</string>"), false},
+        {"four digits as typed", file("<string>1234</string>"), true},
+        {"the salted form", file("<string>" + salted + "</string>"), true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         if (c.file)
-            dev.writeFile(dev.pinFile(), c.file);
-        bool readable = true, matches = true;
+            dev.writeFile(dev.pinFile(), *c.file);
+        bool stored = !c.stored, matches = !c.stored;
         runIn(p, [&] {
-            readable = store::pinFileReadable();
+            stored = store::pinStored();
             matches = store::storedPinMatches(ns::str("1234"));
         });
-        EXPECT_EQ(readable, c.readable) << c.what;
-        EXPECT_FALSE(matches) << c.what;
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(matches, c.stored);
     }
     // A file that is no dictionary is replaced by one holding only the PIN.
     dev.writeFile(dev.pinFile(), "<plist><array/></plist>");
     runIn(p, [] { store::storePin(ns::str("4321")); });
     ASSERT_TRUE(dev.storedPin().has_value());
     EXPECT_TRUE(pinMatchesStored(*dev.storedPin(), "4321"));
+}
+
+TEST(PinRetryRule, TheWrongPinCountStopsAtZero) {
+    PinRetryRule rule;
+    rule.startShowing();
+    for (std::uint32_t i = 0; i < PinRetryRule::kTriesPerShowing; ++i) {
+        EXPECT_TRUE(rule.userCanRetry());
+        rule.wrongPin();
+    }
+    EXPECT_FALSE(rule.userCanRetry());
+    // A wrong PIN judged once no try is left (two prompts sharing the count) leaves it at zero,
+    // where a count that wrapped round would allow tries without end.
+    rule.wrongPin();
+    EXPECT_EQ(rule.chatLockRetryCounter, 0u);
+    EXPECT_FALSE(rule.userCanRetry());
 }
 
 } // namespace

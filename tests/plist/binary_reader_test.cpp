@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"LoneHighSurrogateAtEnd", [](auto& b) { return b.utf16(u"a\xD83D"); }, "a\xEF\xBF\xBD"},
         ScalarCase{"LoneLowSurrogate", [](auto& b) { return b.utf16(u"\xDE00z"); }, "\xEF\xBF\xBDz"},
         ScalarCase{"HighSurrogateBeforeLetter", [](auto& b) { return b.utf16(u"\xD83Dz\xD83D\xDE00"); },
-                   "\xEF\xBF\xBDz\xF0\x9F\x98\x80"}),
+                   "\xEF\xBF\xBDz\xF0\x9F\x98\x80"},
+        // The platform's strings may hold U+0000, and other writers put such strings in files.
+        ScalarCase{"NulInAsciiString", [](auto& b) { return b.ascii(std::string("a\0b", 3)); },
+                   std::string("a\0b", 3)},
+        ScalarCase{"NulInUtf16String", [](auto& b) { return b.utf16(std::u16string(u"\0caf\u00e9\0", 6)); },
+                   std::string("\0caf\xC3\xA9\0", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlistBinaryReader, ReadsNestedContainers) {
@@ -264,11 +269,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        BinaryPlistBuilder b;
                        return b.build(b.ascii("caf\xE9"));
-                   }},
-        DamageCase{"NulInString",
-                   [] {
-                       BinaryPlistBuilder b;
-                       return b.build(b.utf16(std::u16string(u"a\0b", 3)));
                    }},
         DamageCase{"StringPastObjects",
                    [] {

@@ -32,6 +32,7 @@ TEST(ThemeSetUp, AColourFileThatDoesNotReadIsWrittenAnewWithTheDefaults) {
         {"a damaged file", "<?xml version=\"1.0\"?><plist><dict><key>enableColors</key><true/>"},
         {"an array at the root", "<plist version=\"1.0\"><array><string>#FF0000</string></array></plist>"},
     };
+    const std::string aside = std::string(kColorFile) + ".damaged";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ThemeDevice d;
@@ -43,11 +44,48 @@ TEST(ThemeSetUp, AColourFileThatDoesNotReadIsWrittenAnewWithTheDefaults) {
         sim::Process& p = d.launch(kCopy0);
         ASSERT_TRUE(p.isRunning()) << p.crashReason();
         expectDefaults(d.colorFile());
+        // What the user had in a damaged file is kept beside it, and the log says where.
+        if (c.file) {
+            ASSERT_TRUE(d.exists(aside));
+            EXPECT_EQ(d.readFile(aside), *c.file);
+            EXPECT_EQ(d.logLines(p, std::string("damaged ") + kColorFile + " kept as " + aside +
+                                        "; defaults written"),
+                      1u);
+        } else {
+            EXPECT_FALSE(d.exists(aside));
+            EXPECT_EQ(d.logLines(p, "damaged"), 0u);
+        }
         // The values written are the settings of this run: fontPrefs 4, no password asked.
         EXPECT_EQ(d.fontSize(p), 16);
         EXPECT_FALSE(d.driver(p).alert());
         EXPECT_EQ(d.logLines(p, "WhatsApp interface loaded"), 1u);
     }
+}
+
+TEST(ThemeSetUp, AValidColourFileInTheBinaryFormWithANulInAStringIsRead) {
+    // As Python's plistlib writes {'enableColors': True, 'NavigationBar': '#FF0000', 'fontPrefs': 6,
+    // 'Pass-Key': False, 'Password': 'open\x00sesame'} in the binary form.
+    const unsigned char bytes[] = {
+        0x62, 0x70, 0x6C, 0x69, 0x73, 0x74, 0x30, 0x30, 0xD5, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+        0x08, 0x09, 0x0A, 0x5D, 0x4E, 0x61, 0x76, 0x69, 0x67, 0x61, 0x74, 0x69, 0x6F, 0x6E, 0x42, 0x61,
+        0x72, 0x58, 0x50, 0x61, 0x73, 0x73, 0x2D, 0x4B, 0x65, 0x79, 0x58, 0x50, 0x61, 0x73, 0x73, 0x77,
+        0x6F, 0x72, 0x64, 0x5C, 0x65, 0x6E, 0x61, 0x62, 0x6C, 0x65, 0x43, 0x6F, 0x6C, 0x6F, 0x72, 0x73,
+        0x59, 0x66, 0x6F, 0x6E, 0x74, 0x50, 0x72, 0x65, 0x66, 0x73, 0x57, 0x23, 0x46, 0x46, 0x30, 0x30,
+        0x30, 0x30, 0x08, 0x5B, 0x6F, 0x70, 0x65, 0x6E, 0x00, 0x73, 0x65, 0x73, 0x61, 0x6D, 0x65, 0x09,
+        0x10, 0x06, 0x08, 0x13, 0x21, 0x2A, 0x33, 0x40, 0x4A, 0x52, 0x53, 0x5F, 0x60, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x62};
+    const std::string file(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    ThemeDevice d;
+    d.installLibrary();
+    d.serveCopies({"WHATSAPP"});
+    d.writeFile(kColorFile, file);
+    d.installMessenger(kCopy0);
+    sim::Process& p = d.launch(kCopy0);
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    EXPECT_EQ(d.fontSize(p), 21) << "fontPrefs 6 was read";
+    EXPECT_EQ(d.readFile(kColorFile), file) << "the user's file is left as it is";
+    EXPECT_FALSE(d.exists(std::string(kColorFile) + ".damaged"));
 }
 
 TEST(ThemeSetUp, WhenTheDefaultsCannotBeWrittenTheyStillHoldForTheRun) {

@@ -2,7 +2,7 @@
 
 #include "device/device.h"
 #include "plist/reader.hpp"
-#include "plist/xml_writer.hpp"
+#include "plist/writer.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -57,7 +57,7 @@ void setPreference(sim::Device& device, std::string_view domain, const std::stri
             settings = *parsed.value->dictionary();
     }
     settings.set(key, value);
-    const std::string text = plist::writeXML(plist::Value(std::move(settings)));
+    const std::string text = plist::write(plist::Value(std::move(settings)));
 
     // Written beside the file and renamed over it, so a reader sees the old file or the new one.
     const fs::path host = device.hostPath(devicePath);

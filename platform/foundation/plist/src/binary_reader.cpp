@@ -199,14 +199,12 @@ class BinaryReader {
             const std::uint8_t* begin = bytes_.data() + header.body;
             out.assign(begin, begin + header.count);
             for (char c : out)
-                if (c == 0 || static_cast<std::uint8_t>(c) >= 0x80)
-                    return fail("ASCII string holds a byte outside 1..127");
+                if (static_cast<std::uint8_t>(c) >= 0x80)
+                    return fail("ASCII string holds a byte above 127");
         } else {
             if (!fits(header.body, header.count, 2))
                 return false;
             out = utf16BigEndianToUtf8(bytes_.data() + header.body, static_cast<std::size_t>(header.count));
-            if (out.find('\0') != std::string::npos)
-                return fail("string holds U+0000");
         }
         return context_.addPayload(out.size());
     }

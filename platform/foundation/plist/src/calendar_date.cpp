@@ -87,6 +87,14 @@ std::optional<double> parseIsoDate(std::string_view text) {
     return static_cast<double>(days * kSecondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
+double clampToWritableDate(double seconds) {
+    if (!(seconds >= static_cast<double>(kEarliestSecond)))
+        return static_cast<double>(kEarliestSecond);
+    if (seconds >= static_cast<double>(kLatestSecond + 1))
+        return static_cast<double>(kLatestSecond);
+    return seconds;
+}
+
 std::string formatIsoDate(double seconds) {
     std::int64_t whole;
     if (!(seconds >= static_cast<double>(kEarliestSecond)))

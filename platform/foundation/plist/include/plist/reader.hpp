@@ -18,8 +18,8 @@
 // - Binary UTF-16 strings become UTF-8; a lone surrogate becomes U+FFFD so that a slightly damaged
 //   string does not cost the whole file. Binary ASCII strings must be 7-bit.
 // - XML text must be valid UTF-8 after entity decoding (a character reference to a surrogate is
-//   refused). Strings never hold U+0000, which XML cannot carry; binary and text files holding one are
-//   refused.
+//   refused). XML cannot carry U+0000; binary strings may hold it, as the platform's strings do. Text
+//   files holding one are refused.
 // - Integers: any int64 and unsigned values up to UINT64_MAX; binary integers of 1, 2 and 4 bytes are
 //   unsigned, of 8 bytes signed, of 16 bytes accepted when the value fits one of those ranges.
 // - Dates must lie within the years 1 to 9999 (what the XML form can write); XML dates are
