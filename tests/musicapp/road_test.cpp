@@ -344,5 +344,53 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsharedCase{"M4aHoldingMp3", "m4a", false, false, true, "mp4", "mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TwoPicksCase {
+    const char* first;
+    const char* second;
+    friend void PrintTo(const TwoPicksCase& c, std::ostream* os) { *os << c.first << "_then_" << c.second; }
+};
+
+class TwoPicksInARow : public ::testing::TestWithParam<TwoPicksCase> {};
+
+// A song picked while another one's export runs cancels that export; the later song is exported
+// once the cancelled export has ended, and it alone is shared. Two MP3s would otherwise share
+// the intermediate movie and the song file.
+TEST_P(TwoPicksInARow, TheLaterSongIsExportedAndShared) {
+    const TwoPicksCase& c = GetParam();
+    MusicDevice d;
+    d.addSong("First", c.first, 2);
+    auto second = d.addSong("Second", c.second, 3);
+    d.launch();
+    d.driver().tap("First");
+    d.device().advance(0.2);
+    EXPECT_EQ(d.presentedOverPicker(), nullptr) << "the first export still runs";
+    d.driver().tap("Second");
+    d.settle();
+
+    ASSERT_NE(d.presentedOverPicker(), nullptr);
+    d.watchSheet();
+    EXPECT_EQ(packetsOf(d.songPath(c.second)), packetsOf(d.libraryPath(second)));
+    if (std::string(c.first) != c.second) {
+        EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song." + c.first))
+            << "the first song's export was cancelled";
+    }
+    EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song.mov"));
+    EXPECT_EQ(mediaplayer::systemPlayerState(d.device()).nowPlaying, second.persistentID);
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Export failed")));
+    EXPECT_FALSE(d.logged("Attempt to present")) << "one share sheet is asked for";
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Music"))) << "the HUD has gone";
+
+    d.driver().chooseActivity("Cancel");
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"", false}));
+    EXPECT_EQ(d.presentedOverPicker(), nullptr) << "one share sheet only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoPicksInARow,
+                         ::testing::Values(TwoPicksCase{"mp3", "mp3"}, TwoPicksCase{"mp3", "m4a"},
+                                           TwoPicksCase{"wav", "mp3"}),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + "_then_" + info.param.second;
+                         });
+
 } // namespace
 } // namespace brimolt::musicapp::testing
