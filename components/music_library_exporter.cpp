@@ -157,8 +157,12 @@ std::optional<std::string> copyMediaData(const std::string& moviePath, const std
     }
     objc::send<void>(writer, OBJC_SEL("closeFile"));
     objc::send<void>(reader, OBJC_SEL("closeFile"));
-    if (left > 0)
+    if (left > 0) {
+        // Half a song is no song: the destination goes.
+        objc::send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(destinationPath).get(),
+                         ns::noError);
         return "the movie ended early";
+    }
     return std::nullopt;
 }
 
@@ -182,10 +186,9 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
         OBJC_SEL("initWithAsset:presetName:"), asset.get(), ns::str("AVAssetExportPresetPassthrough").get());
     if (!session)
         return NO;
+    // A song whose audio the container of its kind cannot carry is not refused here: its export
+    // fails, and the block hears why.
     Ref<> outputType = ns::str(outputTypeFor(extension));
-    Ref<> supported = objc::send<Ref<>>(session, OBJC_SEL("supportedFileTypes"));
-    if (!objc::send<bool>(supported, OBJC_SEL("containsObject:"), outputType.get()))
-        return NO;
 
     bool viaMovie = extension == "mp3";
     Ref<> outputURL = destinationURL;

@@ -2,6 +2,10 @@
 # of its own (so a framework can be compiled alone: `--target brimolt_fw_<folder>`), and
 # every .cpp in it is part of the platform library. The pure cores above are static
 # libraries linked in.
+# FFmpeg's libraries read, encode and remux audio for AVFoundation and the music library. The
+# imported target is global so that tests can read the files the platform writes.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libavutil libswresample)
 set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate foundation corefoundation dispatch device uikit
     mediaplayer messageui preferences mobilecoreservices avfoundation)
 set(platform_objects "")
@@ -15,12 +19,16 @@ foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})
         target_link_libraries(brimolt_fw_${fw} PRIVATE ${core})
       endif()
     endforeach()
+    if(fw STREQUAL "avfoundation" OR fw STREQUAL "mediaplayer")
+      target_link_libraries(brimolt_fw_${fw} PRIVATE PkgConfig::LIBAV)
+    endif()
     list(APPEND platform_objects $<TARGET_OBJECTS:brimolt_fw_${fw}>)
   endif()
 endforeach()
 add_library(brimolt_platform SHARED ${platform_objects})
 target_include_directories(brimolt_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brimolt_platform PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
+target_link_libraries(brimolt_platform PRIVATE PkgConfig::LIBAV)
 foreach(core brimolt_plist brimolt_image)
   if(TARGET ${core})
     target_link_libraries(brimolt_platform PRIVATE ${core})

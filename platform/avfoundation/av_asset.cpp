@@ -5,9 +5,6 @@
 #include "mediaplayer/music_library.h"
 #include "runtime/class_builder.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace avfoundation {
 
 using objc::BOOL;
@@ -17,41 +14,29 @@ using objc::SEL;
 
 namespace {
 
-std::string containerOfExtension(std::string ext) {
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == "aiff")
-        return "aif";
-    if (ext == "mp3" || ext == "m4a" || ext == "wav" || ext == "aif")
-        return ext;
-    return {};
-}
-
 void resolve(AVURLAssetObject* asset) {
     sim::Device* device = sim::currentDevice();
     if (!asset->url || !device)
         return;
     if (objc::send<bool>(asset->url, OBJC_SEL("isFileURL"))) {
         asset->sourcePath = ns::toStd(objc::send<Ref<>>(asset->url, OBJC_SEL("path")));
-        asset->container =
-            containerOfExtension(ns::toStd(objc::send<Ref<>>(asset->url, OBJC_SEL("pathExtension"))));
-        return;
+    } else {
+        std::string text = ns::toStd(objc::send<Ref<>>(asset->url, OBJC_SEL("absoluteString")));
+        auto id = mediaplayer::persistentIDOfAssetURL(text);
+        auto song = id ? mediaplayer::songWithID(*device, *id) : std::nullopt;
+        if (!song || song->isProtected)
+            return;
+        asset->sourcePath = song->filePath;
     }
-    std::string text = ns::toStd(objc::send<Ref<>>(asset->url, OBJC_SEL("absoluteString")));
-    auto id = mediaplayer::persistentIDOfAssetURL(text);
-    if (!id)
-        return;
-    auto song = mediaplayer::songWithID(*device, *id);
-    if (!song || song->isProtected)
-        return;
-    asset->sourcePath = song->filePath;
-    asset->container = containerOfExtension(song->fileExtension);
+    if (device->exists(*asset->sourcePath))
+        asset->audio = readAudioFileInfo(device->hostPath(*asset->sourcePath));
 }
 
 } // namespace
 
 bool assetIsReadable(const AVURLAssetObject* asset) {
     sim::Device* device = sim::currentDevice();
-    return asset && device && asset->sourcePath && !asset->container.empty() &&
+    return asset && device && asset->sourcePath && asset->audio && asset->audio->audioStreams > 0 &&
            device->exists(*asset->sourcePath);
 }
 

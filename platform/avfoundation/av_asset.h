@@ -1,8 +1,9 @@
 #pragma once
 // AVURLAsset: media at a URL. A file URL names a file of the device; a music-library URL
-// ("ipod-library://item/item.<ext>?id=<n>") names the encoded file of a library song. The
-// asset knows its audio's container by the file's extension (library songs: by the song's
-// kind) and whether that file can be read.
+// ("ipod-library://item/item.<ext>?id=<n>") names the encoded file of a library song (none for
+// a protected song). The asset reads its file with libavformat when it is made: what the
+// container holds and the codec of its audio.
+#include "avfoundation/audio_file.h"
 #include "runtime/runtime.h"
 
 #include <optional>
@@ -13,14 +14,14 @@ namespace avfoundation {
 struct AVURLAssetObject : objc::Object {
     objc::Ref<> url;
     std::optional<std::string> sourcePath; // device path of the encoded file; none for unknown media
-    std::string container;                 // "mp3", "m4a", "wav", "aif"; "" when unknown
+    std::optional<AudioFileInfo> audio;    // what libavformat read; none when it could not read the file
 };
 
 inline AVURLAssetObject* asURLAsset(objc::id obj) {
     return objc::native_cast<AVURLAssetObject>(obj);
 }
 
-// Whether the asset's file is there and holds audio of a container the platform reads.
+// Whether the asset's file is there and holds audio.
 bool assetIsReadable(const AVURLAssetObject* asset);
 
 void installAssetClasses(objc::Runtime& rt);

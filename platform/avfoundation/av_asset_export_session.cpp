@@ -1,7 +1,7 @@
 #include "avfoundation/av_asset_export_session.h"
 
+#include "avfoundation/audio_file.h"
 #include "avfoundation/av_asset.h"
-#include "avfoundation/quicktime_movie.h"
 #include "device/device.h"
 #include "dispatch/dispatch.h"
 #include "foundation/array_object.h"
@@ -9,10 +9,9 @@
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <vector>
 
 namespace avfoundation {
@@ -38,45 +37,42 @@ struct AVAssetExportSessionObject : objc::Object {
     Ref<> handler; // until it has been called
 };
 
-const std::map<std::string, std::vector<std::string>>& passthroughTypes() {
-    static const std::map<std::string, std::vector<std::string>> types = {
-        {"mp3", {AVFileTypeQuickTimeMovie}},
-        {"m4a", {AVFileTypeAppleM4A, AVFileTypeQuickTimeMovie}},
-        {"wav", {AVFileTypeWAVE}},
-        {"aif", {AVFileTypeAIFF}},
-    };
+// The output file types of the passthrough preset, with the container each is written in.
+struct OutputType {
+    const char* type;
+    const char* muxer;
+};
+constexpr OutputType kOutputTypes[] = {{AVFileTypeQuickTimeMovie, "mov"},
+                                       {AVFileTypeAppleM4A, "ipod"},
+                                       {AVFileTypeWAVE, "wav"},
+                                       {AVFileTypeAIFF, "aiff"}};
+
+const char* muxerOf(const std::string& type) {
+    for (const OutputType& t : kOutputTypes)
+        if (type == t.type)
+            return t.muxer;
+    return nullptr;
+}
+
+// The types whose container carries the asset's audio as it is.
+std::vector<std::string> supportedTypes(AVAssetExportSessionObject* self) {
+    auto* asset = asURLAsset(self->asset.get());
+    std::vector<std::string> types;
+    if (!asset || !asset->audio || asset->audio->audioStreams == 0)
+        return types;
+    for (const OutputType& t : kOutputTypes)
+        if (containerCarries(t.muxer, asset->audio->codecID))
+            types.emplace_back(t.type);
     return types;
 }
 
-std::vector<std::string> supportedTypes(AVAssetExportSessionObject* self) {
-    auto* asset = asURLAsset(self->asset.get());
-    if (!asset)
-        return {};
-    auto it = passthroughTypes().find(asset->container);
-    return it == passthroughTypes().end() ? std::vector<std::string>{} : it->second;
-}
-
-Ref<> makeError(NSInteger code, const std::string& description, int posixError = 0) {
-    Ref<> info = ns::mutableDict({{"NSLocalizedDescription", description}});
+Ref<> makeError(NSInteger code, const std::string& description, const std::string& reason,
+                int posixError = 0) {
+    Ref<> info =
+        ns::mutableDict({{"NSLocalizedDescription", description}, {"NSLocalizedFailureReason", reason}});
     if (posixError)
         ns::set(info, "NSUnderlyingError", ns::error("NSPOSIXErrorDomain", posixError));
     return ns::error(AVFoundationErrorDomain, code, info);
-}
-
-// The payload of a top-level "mdat" atom of an MPEG-4 file; the whole file when it has none.
-std::string mediaData(const std::string& file) {
-    std::size_t at = 0;
-    while (at + 8 <= file.size()) {
-        std::uint64_t size = 0;
-        for (int i = 0; i < 4; ++i)
-            size = (size << 8) | static_cast<unsigned char>(file[at + i]);
-        if (size < 8 || at + size > file.size())
-            break;
-        if (file.compare(at + 4, 4, "mdat") == 0)
-            return file.substr(at + 8, size - 8);
-        at += size;
-    }
-    return file;
 }
 
 // What the export writes; an error when it cannot.
@@ -84,38 +80,28 @@ Ref<> writeOutput(AVAssetExportSessionObject* self) {
     sim::Device* device = sim::currentDevice();
     auto* asset = asURLAsset(self->asset.get());
     if (!device || !asset)
-        return makeError(AVErrorUnknown, "The operation could not be completed");
+        return makeError(AVErrorUnknown, "The operation could not be completed", "No media.");
     if (!self->outputURL || !objc::send<bool>(self->outputURL, OBJC_SEL("isFileURL")) ||
         !self->outputFileType)
-        return makeError(AVErrorUnknown, "The operation could not be completed");
+        return makeError(AVErrorUnknown, "The operation could not be completed", "No output file or type.");
     std::string type = ns::toStd(self->outputFileType);
     std::vector<std::string> allowed = supportedTypes(self);
     if (std::find(allowed.begin(), allowed.end(), type) == allowed.end())
-        return makeError(AVErrorOperationNotSupportedForAsset, "Operation Not Supported");
+        return makeError(AVErrorOperationNotSupportedForAsset, "Operation Stopped",
+                         "The operation is not supported for this media.");
     if (!assetIsReadable(asset))
-        return makeError(AVErrorFileFormatNotRecognized, "Cannot Open");
+        return makeError(AVErrorFileFormatNotRecognized, "Cannot Open",
+                         "This media format is not supported.");
     std::string outputPath = ns::toStd(objc::send<Ref<>>(self->outputURL, OBJC_SEL("path")));
     if (device->exists(outputPath))
-        return makeError(AVErrorFileAlreadyExists, "Cannot Save", EEXIST);
+        return makeError(AVErrorFileAlreadyExists, "Cannot Save", "The file already exists.", EEXIST);
     std::filesystem::path host = device->hostPath(outputPath);
     std::error_code ec;
     if (!std::filesystem::is_directory(host.parent_path(), ec))
-        return makeError(AVErrorUnknown, "The operation could not be completed", ENOENT);
-
-    std::string source = device->readFile(*asset->sourcePath);
-    std::string written =
-        type == AVFileTypeQuickTimeMovie
-            ? quickTimeMovieWithPayload(asset->container == "m4a" ? mediaData(source) : source, 0)
-            : source;
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return makeError(AVErrorUnknown, "The operation could not be completed", EACCES);
-    out.write(written.data(), static_cast<std::streamsize>(written.size()));
-    out.close();
-    if (!out) {
-        std::filesystem::remove(host, ec);
-        return makeError(AVErrorUnknown, "The operation could not be completed", EIO);
-    }
+        return makeError(AVErrorUnknown, "The operation could not be completed", "No such folder.", ENOENT);
+    std::string failure = remuxAudio(device->hostPath(*asset->sourcePath), host, muxerOf(type));
+    if (!failure.empty())
+        return makeError(AVErrorExportFailed, "Cannot Complete Export", failure);
     return nullptr;
 }
 
@@ -143,7 +129,7 @@ void installExportSessionClass(objc::Runtime& rt) {
     b.method(
         "initWithAsset:presetName:", [](AVAssetExportSessionObject* self, SEL, id asset, id preset) -> Ref<> {
             if (!asURLAsset(asset) || ns::toStd(preset) != AVAssetExportPresetPassthrough ||
-                asURLAsset(asset)->container.empty())
+                !assetIsReadable(asURLAsset(asset)))
                 return nullptr;
             self->asset = asset;
             self->presetName = objc::send<Ref<>>(preset, OBJC_SEL("copy"));

@@ -1,20 +1,23 @@
 #pragma once
 // AVAssetExportSession: writes an asset to a file. This platform offers the passthrough
-// preset, which copies the encoded audio without re-encoding into a container that can carry
-// it:
+// preset, which moves the encoded audio packet for packet, without re-encoding, into the
+// container of the output file type (audio_file.h does the remux with libavformat):
 //
-//   source      output file types
-//   mp3         QuickTime movie (the MP3 frames are the movie's "mdat" payload)
-//   m4a         Apple MPEG-4 audio (the file as it is), QuickTime movie
-//   wav         WAVE
-//   aif         AIFF
+//   output file type        container                  audio it carries
+//   QuickTime movie         QuickTime ("qt  ")         any the movie muxer takes (AAC, MP3, PCM, ...)
+//   Apple MPEG-4 audio      MPEG-4 ("M4A ")            AAC, Apple Lossless
+//   WAVE                    RIFF WAVE                  linear PCM
+//   AIFF                    AIFF / AIFF-C              linear PCM
+//
+// supportedFileTypes lists the types whose container carries the asset's codec, in this order.
+// A movie holds its one audio stream's packets one after another in its "mdat" atom.
 //
 // exportAsynchronouslyWithCompletionHandler: returns at once; the export takes
 // kExportSeconds of the device clock and then writes the file and calls the handler once, on
-// a serial queue of the session's own. The status is then completed, failed (error says why:
-// no output URL or type, a type the source cannot go into, a file already at the output URL, a
-// missing or unwritable folder, a source that cannot be read) or cancelled (cancelExport
-// before it ended; nothing is written).
+// a serial queue of the session's own. The status is then completed, failed (error says why: no
+// output URL or type, a type whose container cannot carry the asset's audio, a file already at
+// the output URL, a missing or unwritable folder, a source that cannot be read or remuxed; a
+// failed export leaves no file) or cancelled (cancelExport before it ended; nothing is written).
 #include "runtime/runtime.h"
 
 namespace avfoundation {
@@ -34,6 +37,7 @@ inline constexpr objc::NSInteger AVAssetExportSessionStatusFailed = 4;
 inline constexpr objc::NSInteger AVAssetExportSessionStatusCancelled = 5;
 
 inline constexpr objc::NSInteger AVErrorUnknown = -11800;
+inline constexpr objc::NSInteger AVErrorExportFailed = -11820;
 inline constexpr objc::NSInteger AVErrorFileAlreadyExists = -11823;
 inline constexpr objc::NSInteger AVErrorFileFormatNotRecognized = -11828;
 inline constexpr objc::NSInteger AVErrorOperationNotSupportedForAsset = -11838;

@@ -4,7 +4,6 @@
 #include "plist/reader.hpp"
 #include "plist/writer.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -64,40 +63,6 @@ plist::Value entryOf(const LibrarySong& song) {
     d.set("duration", song.duration);
     d.set("protected", song.isProtected);
     return plist::Value(std::move(d));
-}
-
-void putBE32(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
-}
-void putBE16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v >> 8);
-    out += static_cast<char>(v & 0xFF);
-}
-void putLE32(std::string& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>((v >> shift) & 0xFF);
-}
-void putLE16(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-std::string box(std::string_view type, std::string_view payload) {
-    std::string out;
-    putBE32(out, static_cast<std::uint32_t>(payload.size() + 8));
-    out += type;
-    out += payload;
-    return out;
-}
-
-// 16-bit samples of a quiet 440 Hz tone at 8 kHz.
-std::vector<std::int16_t> tone(double seconds) {
-    std::size_t count = static_cast<std::size_t>(std::max(0.0, seconds) * 8000);
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] =
-            static_cast<std::int16_t>(2000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / 8000));
-    return samples;
 }
 
 } // namespace
@@ -204,59 +169,6 @@ void setSystemPlayerState(const sim::Device& device, const SystemPlayerState& st
         root.set("nowPlaying", plist::Value(plist::Integer::fromUnsigned(*state.nowPlaying)));
     root.set("playbackState", state.playbackState);
     device.writeFile(kSystemPlayerFile, plist::write(plist::Value(std::move(root))));
-}
-
-std::string sampleSongBytes(std::string_view ext, double seconds) {
-    std::vector<std::int16_t> samples = tone(seconds);
-    if (ext == "wav") {
-        std::string data;
-        for (std::int16_t s : samples)
-            putLE16(data, static_cast<std::uint16_t>(s));
-        std::string out = "RIFF";
-        putLE32(out, static_cast<std::uint32_t>(36 + data.size()));
-        out += "WAVEfmt ";
-        putLE32(out, 16);
-        putLE16(out, 1);    // PCM
-        putLE16(out, 1);    // mono
-        putLE32(out, 8000); // sample rate
-        putLE32(out, 16000);
-        putLE16(out, 2);
-        putLE16(out, 16);
-        out += "data";
-        putLE32(out, static_cast<std::uint32_t>(data.size()));
-        return out + data;
-    }
-    if (ext == "aif" || ext == "aiff") {
-        std::string data(8, '\0'); // offset and block size
-        for (std::int16_t s : samples)
-            putBE16(data, static_cast<std::uint16_t>(s));
-        std::string comm;
-        putBE16(comm, 1);
-        putBE32(comm, static_cast<std::uint32_t>(samples.size()));
-        putBE16(comm, 16);
-        comm += std::string("\x40\x0B\xFA\x00\x00\x00\x00\x00\x00\x00", 10); // 8000 as 80-bit extended
-        std::string form = "AIFF" + box("COMM", comm) + box("SSND", data);
-        return box("FORM", form);
-    }
-    // MPEG audio frames (128 kbit/s, 44.1 kHz: 417 bytes, about 38 a second) carry the tone's
-    // samples as their payload, so every song's bytes differ with its length.
-    std::string frames;
-    std::size_t frameCount = static_cast<std::size_t>(std::max(1.0, seconds * 38));
-    for (std::size_t f = 0; f < frameCount; ++f) {
-        frames += std::string("\xFF\xFB\x90\x64", 4);
-        for (std::size_t i = 0; i < 413; ++i) {
-            std::size_t at = (f * 413 + i) % std::max<std::size_t>(1, samples.size());
-            frames += static_cast<char>(samples.empty() ? 0 : (samples[at] >> (i % 2 ? 0 : 8)) & 0xFF);
-        }
-    }
-    if (ext == "m4a") {
-        std::string ftyp = "M4A ";
-        putBE32(ftyp, 0);
-        ftyp += "M4A mp42isom";
-        std::string mvhd(100, '\0');
-        return box("ftyp", ftyp) + box("mdat", frames) + box("moov", box("mvhd", mvhd));
-    }
-    return frames;
 }
 
 } // namespace mediaplayer

@@ -2,7 +2,8 @@
 // The device's music library as the system keeps it: a catalogue of songs, each a file of
 // encoded audio under the library's music folder, and the system music player's queue and
 // now-playing item. Both live in files of the device, so every process (and the host side
-// of tests and the simulator, which fill the library) sees the same library.
+// of tests and the simulator, which fill the library) sees the same library. The songs' files
+// are real audio: song_file.h makes sample songs and reads the files a user brings.
 //
 // A song is reached from apps as a media item whose asset URL is
 // "ipod-library://item/item.<extension>?id=<persistent id>". A protected song (bought with
@@ -40,7 +41,7 @@ struct NewSong {
     std::string artist;
     std::string albumTitle;
     std::string fileExtension = "mp3";
-    std::string bytes; // the encoded audio
+    std::string bytes; // the encoded audio (song_file.h makes and reads them)
     double duration = 180;
     bool isProtected = false;
 };
@@ -66,9 +67,5 @@ struct SystemPlayerState {
 };
 SystemPlayerState systemPlayerState(const sim::Device& device);
 void setSystemPlayerState(const sim::Device& device, const SystemPlayerState& state);
-
-// Bytes that read as audio of a kind, for filling a library: an MP3 stream of frames, an
-// MPEG-4 audio file, a WAVE or an AIFF file with `seconds` of a quiet tone.
-std::string sampleSongBytes(std::string_view fileExtension, double seconds = 2);
 
 } // namespace mediaplayer

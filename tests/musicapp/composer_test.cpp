@@ -37,7 +37,7 @@ TEST_P(MailActivity, AttachesTheSongAndReportsTheOutcome) {
     const MailCase& c = GetParam();
     MusicDevice d;
     d.addMailAccount();
-    auto song = d.addSong("Wave", "wav");
+    d.addSong("Wave", "wav");
     d.launch();
     d.pick("Wave");
     d.watchSheet();
@@ -60,7 +60,7 @@ TEST_P(MailActivity, AttachesTheSongAndReportsTheOutcome) {
     ASSERT_EQ(sent[0].attachments.size(), 1u);
     EXPECT_EQ(sent[0].attachments[0].fileName, "Song.wav");
     EXPECT_EQ(sent[0].attachments[0].type, "audio/mpeg") << "whatever the song's kind";
-    EXPECT_EQ(sent[0].attachments[0].bytes, d.libraryBytes(song));
+    EXPECT_EQ(sent[0].attachments[0].bytes, d.songFile("wav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, MailActivity,
@@ -73,7 +73,7 @@ TEST(MessageActivity, SendsTheSongAsAudioWithTheBody) {
     for (bool send : {true, false}) {
         SCOPED_TRACE(send ? "sent" : "cancelled");
         MusicDevice d("iphone5s-ios7");
-        auto song = d.addSong("Pocket", "mp3");
+        d.addSong("Pocket", "mp3");
         d.launch();
         d.pick("Pocket");
         d.watchSheet();
@@ -90,7 +90,7 @@ TEST(MessageActivity, SendsTheSongAsAudioWithTheBody) {
         ASSERT_EQ(sent[0].attachments.size(), 1u);
         EXPECT_EQ(sent[0].attachments[0].fileName, "Song.mp3");
         EXPECT_EQ(sent[0].attachments[0].type, "public.audio");
-        EXPECT_EQ(sent[0].attachments[0].bytes, d.libraryBytes(song));
+        EXPECT_EQ(sent[0].attachments[0].bytes, d.songFile("mp3"));
     }
 }
 

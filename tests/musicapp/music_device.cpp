@@ -59,6 +59,21 @@ std::string MusicDevice::libraryBytes(const mediaplayer::LibrarySong& song) cons
     return device().readFile(song.filePath);
 }
 
+std::filesystem::path MusicDevice::libraryPath(const mediaplayer::LibrarySong& song) const {
+    return device().hostPath(song.filePath);
+}
+
+mediaplayer::LibrarySong MusicDevice::addSongFile(std::string_view title, const std::string& bytes) {
+    std::string userFile = "/var/mobile/Downloads/song-of-a-user";
+    device().writeFile(userFile, bytes);
+    std::string refusal;
+    auto song = mediaplayer::songFromFile(device().hostPath(userFile), refusal);
+    if (!song)
+        throw std::runtime_error(refusal);
+    song->title = std::string(title);
+    return mediaplayer::addSong(device(), *song);
+}
+
 sim::Process& MusicDevice::launch() {
     sim::Process* p = device().launch(kAppBundle);
     if (!p)
@@ -130,6 +145,10 @@ std::vector<std::string> MusicDevice::controllersOnScreen() {
 
 std::string MusicDevice::songFile(std::string_view extension) const {
     return device().readFile(std::string(kMusicFolder) + "Song." + std::string(extension));
+}
+
+std::filesystem::path MusicDevice::songPath(std::string_view extension) const {
+    return device().hostPath(std::string(kMusicFolder) + "Song." + std::string(extension));
 }
 
 } // namespace brimolt::musicapp::testing

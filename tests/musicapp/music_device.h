@@ -6,7 +6,9 @@
 #include "test_device.h"
 
 #include "mediaplayer/music_library.h"
+#include "mediaplayer/song_file.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +30,14 @@ class MusicDevice : public test_support::TestDevice {
     void installDocumentApp(std::string_view bundleId, std::string_view name, std::vector<std::string> types);
     void addMailAccount();
 
-    // A song of the given kind with `seconds` of sound; its bytes are the library's file.
+    // A sample song of the given kind with `seconds` of sound; its bytes are the library's file.
     mediaplayer::LibrarySong addSong(std::string_view title, std::string_view extension, double seconds = 2,
                                      bool isProtected = false);
+    // A file a user has (these bytes), added as `add-song --file` adds it: of the kind its
+    // container names.
+    mediaplayer::LibrarySong addSongFile(std::string_view title, const std::string& bytes);
     std::string libraryBytes(const mediaplayer::LibrarySong& song) const;
+    std::filesystem::path libraryPath(const mediaplayer::LibrarySong& song) const;
 
     // Launches the app and lets the picker come up.
     sim::Process& launch();
@@ -49,8 +55,9 @@ class MusicDevice : public test_support::TestDevice {
     void watchSheet();
     std::vector<std::pair<std::string, bool>> sheetOutcomes;
     std::vector<std::string> controllersOnScreen();
-    // The file in the music folder, "" when missing.
+    // The song file in the music folder, "" when missing, and its path on the host.
     std::string songFile(std::string_view extension) const;
+    std::filesystem::path songPath(std::string_view extension) const;
 };
 
 } // namespace brimolt::musicapp::testing

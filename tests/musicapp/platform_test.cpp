@@ -1,6 +1,7 @@
 // The platform pieces the music app stands on, driven directly inside the running app's process:
 // type identifiers, the passthrough export session, the music-library exporter's refusals, the
 // picker's multiple selection, the action sheet and the Open-In menu's hand-over.
+#include "audio_reading.h"
 #include "music_device.h"
 
 #include "avfoundation/av_asset_export_session.h"
@@ -9,6 +10,7 @@
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 
+#include <functional>
 #include <ostream>
 
 #include <gmock/gmock.h>
@@ -70,7 +72,8 @@ struct ExportCase {
     bool outputExists;      // a file is already there
     bool cancel;            // cancelled right after starting
     NSInteger status;
-    NSInteger errorCode; // 0: no error
+    NSInteger errorCode;    // 0: no error
+    const char* brand = ""; // of the file written, for an MPEG-4 or QuickTime file
     friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -113,11 +116,16 @@ TEST_P(ExportSession, EndsWithTheStatusOfItsCase) {
     });
     std::string written = d.device().readFile(output);
     if (c.status == avfoundation::AVAssetExportSessionStatusCompleted) {
-        std::string source = d.libraryBytes(song);
-        if (std::string(c.outputType) == avfoundation::AVFileTypeQuickTimeMovie)
-            EXPECT_NE(written.find(source), std::string::npos) << "the movie carries the stream unchanged";
-        else
-            EXPECT_EQ(written, source);
+        auto source = readAudio(d.libraryPath(song));
+        auto exported = readAudio(d.device().hostPath(output));
+        ASSERT_TRUE(source && exported);
+        EXPECT_EQ(exported->majorBrand, c.brand);
+        EXPECT_EQ(exported->errors, 0);
+        EXPECT_EQ(exported->packets, source->packets) << "the packets stay as they are";
+        if (std::string(c.outputType) == avfoundation::AVFileTypeQuickTimeMovie) {
+            EXPECT_NE(written.find("mdat" + joined(source->packets)), std::string::npos)
+                << "the movie's media data is the packets, one after another";
+        }
     } else {
         EXPECT_EQ(written, c.outputExists ? "old" : "");
     }
@@ -127,12 +135,18 @@ using namespace avfoundation;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportSession,
     ::testing::Values(ExportCase{"Mp3IntoMovie", "mp3", AVFileTypeQuickTimeMovie, "x.mov", false, false,
+                                 AVAssetExportSessionStatusCompleted, 0, "qt  "},
+                      ExportCase{"M4aIntoAppleMpeg4", "m4a", AVFileTypeAppleM4A, "x.m4a", false, false,
+                                 AVAssetExportSessionStatusCompleted, 0, "M4A "},
+                      ExportCase{"M4aIntoMovie", "m4a", AVFileTypeQuickTimeMovie, "x.mov", false, false,
+                                 AVAssetExportSessionStatusCompleted, 0, "qt  "},
+                      ExportCase{"WavIntoWave", "wav", AVFileTypeWAVE, "x.wav", false, false,
                                  AVAssetExportSessionStatusCompleted, 0},
-                      ExportCase{"M4aAsItIs", "m4a", AVFileTypeAppleM4A, "x.m4a", false, false,
-                                 AVAssetExportSessionStatusCompleted, 0},
-                      ExportCase{"WavAsItIs", "wav", AVFileTypeWAVE, "x.wav", false, false,
+                      ExportCase{"AifIntoAiff", "aif", AVFileTypeAIFF, "x.aif", false, false,
                                  AVAssetExportSessionStatusCompleted, 0},
                       ExportCase{"Mp3CannotGoIntoM4a", "mp3", AVFileTypeAppleM4A, "x.m4a", false, false,
+                                 AVAssetExportSessionStatusFailed, AVErrorOperationNotSupportedForAsset},
+                      ExportCase{"AacCannotGoIntoWave", "m4a", AVFileTypeWAVE, "x.wav", false, false,
                                  AVAssetExportSessionStatusFailed, AVErrorOperationNotSupportedForAsset},
                       ExportCase{"FileAlreadyThere", "aif", AVFileTypeAIFF, "x.aif", true, false,
                                  AVAssetExportSessionStatusFailed, AVErrorFileAlreadyExists},
@@ -141,6 +155,84 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"Cancelled", "m4a", AVFileTypeAppleM4A, "x.m4a", false, true,
                                  AVAssetExportSessionStatusCancelled, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The passthrough preset offers the file types whose container carries the song's audio.
+TEST(ExportSession, OffersTheTypesWhoseContainerCarriesTheSongsAudio) {
+    MusicDevice d;
+    struct Case {
+        const char* kind;
+        std::vector<std::string> types;
+    } const cases[] = {{"mp3", {AVFileTypeQuickTimeMovie}},
+                       {"m4a", {AVFileTypeQuickTimeMovie, AVFileTypeAppleM4A}},
+                       {"aac", {AVFileTypeQuickTimeMovie, AVFileTypeAppleM4A}},
+                       {"wav", {AVFileTypeQuickTimeMovie, AVFileTypeWAVE, AVFileTypeAIFF}},
+                       {"aif", {AVFileTypeQuickTimeMovie, AVFileTypeAIFF}}};
+    std::vector<mediaplayer::LibrarySong> songs;
+    for (const Case& c : cases)
+        songs.push_back(d.addSong(c.kind, c.kind, 1));
+    sim::Process& p = d.launch();
+    runIn(p, [&] {
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            Ref<> asset = send<Ref<>>(objc::objc_getClass("AVURLAsset"), OBJC_SEL("URLAssetWithURL:options:"),
+                                      ns::url(mediaplayer::assetURLText(songs[i])).get(), nullptr);
+            Ref<> session =
+                send<Ref<>>(send<Ref<>>(objc::objc_getClass("AVAssetExportSession"), OBJC_SEL("alloc")),
+                            OBJC_SEL("initWithAsset:presetName:"), asset.get(),
+                            ns::str(AVAssetExportPresetPassthrough).get());
+            std::vector<std::string> types;
+            for (const Ref<>& type : ns::items(send<Ref<>>(session, OBJC_SEL("supportedFileTypes"))))
+                types.push_back(ns::toStd(type));
+            EXPECT_EQ(types, cases[i].types) << cases[i].kind;
+        }
+    });
+}
+
+// A file a user has becomes a song of the kind its container names, whatever its name; a file
+// that is no song the library holds is refused with a reason that names it.
+TEST(SongFromFile, TakesTheKindFromTheContainerAndRefusesWhatIsNoSong) {
+    struct Case {
+        const char* name;
+        const char* fileName;
+        std::function<std::string()> bytes;
+        const char* kind;    // nullptr: refused
+        const char* refusal; // part of the reason
+    };
+    const std::string mp3 = mediaplayer::mp3EncoderName();
+    const Case cases[] = {
+        {"AppleMpeg4", "tune.m4a", [] { return mediaplayer::encodeChord("ipod", "aac", 2.5); }, "m4a", ""},
+        {"Mp3NamedOtherwise", "tune.dat", [&] { return mediaplayer::encodeChord("mp3", mp3, 2.5); }, "mp3",
+         ""},
+        {"AiffNamedWav", "tune.wav", [] { return mediaplayer::encodeChord("aiff", "pcm_s16be", 2.5); }, "aif",
+         ""},
+        {"Flac", "tune.flac", [] { return mediaplayer::encodeChord("flac", "flac", 1); }, nullptr,
+         "container the music library does not hold (flac)"},
+        {"Text", "notes.mp3", [] { return std::string("Not a song at all, only some words.\n"); }, nullptr,
+         "is not an audio file"},
+        {"Picture", "cover.m4a", [] { return test_support::pngBytes(16, 16); }, nullptr,
+         "is not an audio file"},
+        {"Missing", "gone.mp3", nullptr, nullptr, "no such file"},
+    };
+    MusicDevice d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string devicePath = std::string("/var/mobile/Downloads/") + c.fileName;
+        if (c.bytes)
+            d.device().writeFile(devicePath, c.bytes());
+        std::filesystem::path file = d.device().hostPath(devicePath);
+        std::string refusal;
+        auto song = mediaplayer::songFromFile(file, refusal);
+        if (!c.kind) {
+            EXPECT_FALSE(song);
+            EXPECT_THAT(refusal, ::testing::HasSubstr(file.string()));
+            EXPECT_THAT(refusal, ::testing::HasSubstr(c.refusal));
+            continue;
+        }
+        ASSERT_TRUE(song) << refusal;
+        EXPECT_EQ(song->fileExtension, c.kind);
+        EXPECT_EQ(song->bytes, d.device().readFile(devicePath));
+        EXPECT_NEAR(song->duration, 2.5, 0.06) << "the length of its audio stream";
+    }
+}
 
 TEST(MusicLibraryExporter, KnowsFourExtensionsOfMusicLibraryURLsExactly) {
     MusicDevice d;

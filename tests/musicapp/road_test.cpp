@@ -2,9 +2,11 @@
 // file, the share sheet offers the suite's activities for the iOS version, open-in hands the
 // file to the messenger and ends the app, and cancelling the picker opens the messenger and
 // ends the app.
+#include "audio_reading.h"
 #include "music_device.h"
 
 #include "mediaplayer/music_library.h"
+#include "messageui/outgoing_messages.h"
 
 #include <algorithm>
 
@@ -21,17 +23,28 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using uikit::automation::ViewQuery;
 
+// The packets of a file's audio stream; none when it cannot be read.
+std::vector<std::string> packetsOf(const std::filesystem::path& file) {
+    auto read = readAudio(file);
+    return read ? read->packets : std::vector<std::string>{};
+}
+
+// An exported MP3 is the library song's MP3 frames one after another.
+std::string framesOf(MusicDevice& d, const mediaplayer::LibrarySong& song) {
+    return joined(packetsOf(d.libraryPath(song)));
+}
+
 TEST(MusicRoad, PickedSongIsExportedWithoutReencodingAndTheSheetComesUp) {
     MusicDevice d;
     d.addMailAccount();
     // Over 300 KiB, so the copy out of the intermediate movie takes several pieces.
-    auto song = d.addSong("Long Road", "mp3", 20);
-    ASSERT_GT(d.libraryBytes(song).size(), 3 * 102400u);
+    auto song = d.addSong("Long Road", "mp3", 25);
     d.launch();
     EXPECT_TRUE(d.driver().exists(ViewQuery::withText("Long Road")));
 
     d.pick("Long Road");
-    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(song));
+    ASSERT_GT(framesOf(d, song).size(), 3 * 102400u);
+    EXPECT_EQ(d.songFile("mp3"), framesOf(d, song));
     EXPECT_EQ(d.songFile("mov"), "") << "the intermediate movie is removed";
     EXPECT_THAT(d.offeredTitles(), ElementsAre("AirDrop", "OpenIN ...", "Mail", "Message"));
     EXPECT_TRUE(d.logged("*****Brimolt***** :: ipod-library://item/item.mp3?id=" +
@@ -40,6 +53,68 @@ TEST(MusicRoad, PickedSongIsExportedWithoutReencodingAndTheSheetComesUp) {
     EXPECT_TRUE(d.logged("*****Brimolt***** :: file:///var/mobile/Library/Brimolt/BRTMusic/Song.mp3"));
     EXPECT_EQ(mediaplayer::systemPlayerState(d.device()).nowPlaying, song.persistentID);
 }
+
+struct KindCase {
+    const char* kind;
+    const char* format; // libavformat's name for the container the extension names
+    const char* brand;  // its "ftyp" brand, for an MPEG-4 file
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
+};
+
+class ExportedSong : public ::testing::TestWithParam<KindCase> {};
+
+// The song file of each kind is the container its extension names, holding the library song's
+// audio packet for packet: one audio stream, as long as the song, decoding without an error. Mail
+// and Message carry the song file's bytes.
+TEST_P(ExportedSong, HoldsTheLibrarySongsPacketsInTheContainerOfItsExtension) {
+    const KindCase& c = GetParam();
+    MusicDevice d;
+    d.addMailAccount();
+    auto song = d.addSong("Chord", c.kind, 3);
+    d.launch();
+    d.pick("Chord");
+    ASSERT_NE(d.presentedOverPicker(), nullptr) << "the export completed";
+
+    auto library = readAudio(d.libraryPath(song));
+    auto exported = readAudio(d.songPath(c.kind));
+    ASSERT_TRUE(library && exported);
+    EXPECT_EQ(exported->format, c.format);
+    EXPECT_EQ(exported->majorBrand, c.brand);
+    EXPECT_EQ(exported->audioStreams, 1);
+    EXPECT_EQ(exported->otherStreams, 0);
+    EXPECT_EQ(exported->codec, library->codec);
+    EXPECT_EQ(exported->errors, 0);
+    EXPECT_NEAR(exported->duration, library->duration, library->packetSeconds);
+    ASSERT_GT(library->packets.size(), 100u);
+    ASSERT_EQ(exported->packets.size(), library->packets.size());
+    for (std::size_t i = 0; i < library->packets.size(); ++i)
+        ASSERT_EQ(exported->packets[i], library->packets[i]) << "packet " << i;
+    EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song.mov"));
+
+    std::string songFile = d.songFile(c.kind);
+    d.driver().chooseActivity("Mail");
+    d.driver().tap(ViewQuery::withText("Send"));
+    d.settle();
+    d.pick("Chord");
+    d.driver().chooseActivity("Message");
+    d.driver().tap(ViewQuery::withText("Send"));
+    d.settle();
+    auto mail = messageui::sentMail(d.device());
+    auto messages = messageui::sentMessages(d.device());
+    ASSERT_EQ(mail.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(mail[0].attachments.size(), 1u);
+    ASSERT_EQ(messages[0].attachments.size(), 1u);
+    EXPECT_EQ(mail[0].attachments[0].bytes, songFile);
+    EXPECT_EQ(messages[0].attachments[0].bytes, songFile);
+    EXPECT_EQ(d.songFile(c.kind), songFile) << "exporting the song again gives the same bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportedSong,
+                         ::testing::Values(KindCase{"mp3", "mp3", ""},
+                                           KindCase{"m4a", "mov,mp4,m4a,3gp,3g2,mj2", "M4A "},
+                                           KindCase{"wav", "wav", ""}, KindCase{"aif", "aiff", ""}),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 // The HUD says "Preparing..." while the export runs and "Success!" for 0.75 s around the sheet's
 // coming up: on iOS 6 as soon as the sheet is asked for, on iOS 7 once it is up.
@@ -131,10 +206,10 @@ TEST_P(OpenInByDevice, HandsTheSongToTheMessengerAndEndsTheApp) {
     ASSERT_NE(messenger, nullptr);
     const sim::InstalledApp* installed = d.device().findApp(kMessenger);
     std::string inbox = installed->homePath + "/Documents/Inbox/Song.mp3";
-    EXPECT_EQ(d.device().readFile(inbox), d.libraryBytes(song));
+    EXPECT_EQ(d.device().readFile(inbox), framesOf(d, song));
     EXPECT_TRUE(d.logged("WhatsApp opened file://" + inbox + " from " + kAppBundle));
     EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", true}));
-    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(song)) << "the song file outlives the run";
+    EXPECT_EQ(d.songFile("mp3"), framesOf(d, song)) << "the song file outlives the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, OpenInByDevice,
@@ -204,13 +279,13 @@ TEST(MusicRoad, PickingAgainReplacesOnlyTheFileOfTheSameKind) {
     EXPECT_EQ(d.presentedOverPicker(), nullptr);
 
     d.pick("Second");
-    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(second));
-    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(first));
+    EXPECT_EQ(packetsOf(d.songPath("m4a")), packetsOf(d.libraryPath(second)));
+    EXPECT_EQ(d.songFile("mp3"), framesOf(d, first));
     d.driver().chooseActivity("Cancel");
 
     d.pick("Third");
-    EXPECT_EQ(d.songFile("mp3"), d.libraryBytes(third));
-    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(second));
+    EXPECT_EQ(d.songFile("mp3"), framesOf(d, third));
+    EXPECT_EQ(packetsOf(d.songPath("m4a")), packetsOf(d.libraryPath(second)));
     EXPECT_NE(d.presentedOverPicker(), nullptr);
 }
 
@@ -220,6 +295,9 @@ struct UnsharedCase {
     bool isProtected;
     bool removeMusicFolder;
     bool showsProgress; // the HUD came up (a pick without asset URL shows nothing)
+    // A file a user has instead of a sample song: its container and the encoder of its audio.
+    const char* userFileMuxer = nullptr;
+    const char* userFileEncoder = nullptr;
     friend void PrintTo(const UnsharedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -229,7 +307,14 @@ class UnsharedSong : public ::testing::TestWithParam<UnsharedCase> {};
 TEST_P(UnsharedSong, LeavesTheAppAtThePicker) {
     const UnsharedCase& c = GetParam();
     MusicDevice d;
-    d.addSong("Odd One", c.extension, 2, c.isProtected);
+    if (c.userFileMuxer) {
+        std::string encoder =
+            c.userFileEncoder == std::string("mp3") ? mediaplayer::mp3EncoderName() : c.userFileEncoder;
+        auto song = d.addSongFile("Odd One", mediaplayer::encodeChord(c.userFileMuxer, encoder, 2));
+        ASSERT_EQ(song.fileExtension, c.extension);
+    } else {
+        d.addSong("Odd One", c.extension, 2, c.isProtected);
+    }
     auto other = d.addSong("Plain", "m4a");
     if (c.removeMusicFolder)
         std::filesystem::remove_all(d.device().hostPath(kMusicFolder));
@@ -239,19 +324,73 @@ TEST_P(UnsharedSong, LeavesTheAppAtThePicker) {
     EXPECT_EQ(d.presentedOverPicker(), nullptr);
     EXPECT_EQ(d.logged("*****Brimolt***** :: Odd One"), c.showsProgress);
     EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Music"))) << "the HUD has gone";
+    EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song." + c.extension))
+        << "no song file is left";
+    EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song.mov"));
 
     if (c.removeMusicFolder)
         std::filesystem::create_directories(d.device().hostPath(kMusicFolder));
     d.pick("Plain");
-    EXPECT_EQ(d.songFile("m4a"), d.libraryBytes(other)) << "the picker is still usable";
+    EXPECT_EQ(packetsOf(d.songPath("m4a")), packetsOf(d.libraryPath(other))) << "the picker is still usable";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Songs, UnsharedSong,
     ::testing::Values(UnsharedCase{"ProtectedSongWithoutAssetURL", "m4a", true, false, false},
                       UnsharedCase{"KindTheExporterDoesNotKnow", "aac", false, false, true},
-                      UnsharedCase{"MusicFolderMissing", "mp3", false, true, true}),
+                      UnsharedCase{"MusicFolderMissing", "mp3", false, true, true},
+                      // An MPEG-4 file whose audio is MP3, which an Apple MPEG-4 audio file
+                      // cannot carry: the export fails.
+                      UnsharedCase{"M4aHoldingMp3", "m4a", false, false, true, "mp4", "mp3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct TwoPicksCase {
+    const char* first;
+    const char* second;
+    friend void PrintTo(const TwoPicksCase& c, std::ostream* os) { *os << c.first << "_then_" << c.second; }
+};
+
+class TwoPicksInARow : public ::testing::TestWithParam<TwoPicksCase> {};
+
+// A song picked while another one's export runs cancels that export; the later song is exported
+// once the cancelled export has ended, and it alone is shared. Two MP3s would otherwise share
+// the intermediate movie and the song file.
+TEST_P(TwoPicksInARow, TheLaterSongIsExportedAndShared) {
+    const TwoPicksCase& c = GetParam();
+    MusicDevice d;
+    d.addSong("First", c.first, 2);
+    auto second = d.addSong("Second", c.second, 3);
+    d.launch();
+    d.driver().tap("First");
+    d.device().advance(0.2);
+    EXPECT_EQ(d.presentedOverPicker(), nullptr) << "the first export still runs";
+    d.driver().tap("Second");
+    d.settle();
+
+    ASSERT_NE(d.presentedOverPicker(), nullptr);
+    d.watchSheet();
+    EXPECT_EQ(packetsOf(d.songPath(c.second)), packetsOf(d.libraryPath(second)));
+    if (std::string(c.first) != c.second) {
+        EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song." + c.first))
+            << "the first song's export was cancelled";
+    }
+    EXPECT_FALSE(d.device().exists(std::string(kMusicFolder) + "Song.mov"));
+    EXPECT_EQ(mediaplayer::systemPlayerState(d.device()).nowPlaying, second.persistentID);
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Export failed")));
+    EXPECT_FALSE(d.logged("Attempt to present")) << "one share sheet is asked for";
+    EXPECT_FALSE(d.driver().exists(ViewQuery::withText("Music"))) << "the HUD has gone";
+
+    d.driver().chooseActivity("Cancel");
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"", false}));
+    EXPECT_EQ(d.presentedOverPicker(), nullptr) << "one share sheet only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoPicksInARow,
+                         ::testing::Values(TwoPicksCase{"mp3", "mp3"}, TwoPicksCase{"mp3", "m4a"},
+                                           TwoPicksCase{"wav", "mp3"}),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + "_then_" + info.param.second;
+                         });
 
 } // namespace
 } // namespace brimolt::musicapp::testing

@@ -1,19 +1,22 @@
 // Commands for the device's music library and its mail and message accounts: adding songs the
-// picker then lists, setting up a mail account (so the Mail activity is offered), and listing
-// what the composers sent.
+// picker then lists (sample songs encoded with FFmpeg, or audio files of the host), setting up
+// a mail account (so the Mail activity is offered), and listing what the composers sent.
 #include "command_table.h"
 #include "script_error.h"
 #include "session.h"
 
 #include "mediaplayer/music_library.h"
+#include "mediaplayer/song_file.h"
 #include "messageui/outgoing_messages.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace brimoltsim {
 namespace {
 
-const char* const kKinds[] = {"mp3", "m4a", "wav", "aif", "aac"};
+constexpr const char* kFileOption = "--file";
 
 double secondsOf(const Arguments& a) {
     if (a.size() < 3 || a[2] == "protected")
@@ -26,25 +29,48 @@ double secondsOf(const Arguments& a) {
 }
 
 void checkAddSong(const Arguments& a) {
-    if (std::find(std::begin(kKinds), std::end(kKinds), a[1]) == std::end(kKinds))
-        throw StepFailure("\"" + a[1] + "\" is no song kind: mp3, m4a, wav, aif or aac");
+    if (a[1] == kFileOption) {
+        if (a.size() != 3)
+            throw StepFailure("--file takes one host path, and nothing follows it");
+        return;
+    }
+    const auto& kinds = mediaplayer::kSongKinds;
+    if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return a[1] == k; }) ==
+        std::end(kinds))
+        throw StepFailure("\"" + a[1] +
+                          "\" is no song kind: mp3, m4a, wav, aif or aac (or --file <host path>)");
     secondsOf(a);
     if (a.size() == 4 && a[3] != "protected")
         throw StepFailure("\"" + a[3] + "\": only \"protected\" may follow the length");
 }
 
-// add-song <title> <kind> [<seconds>] [protected]
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+// add-song <title> <kind> [<seconds>] [protected]: a sample song of the kind, encoded anew.
+// add-song <title> --file <host path>: a file the user has, of the kind its container names.
 void runAddSong(Session& s, const Arguments& a) {
     mediaplayer::NewSong song;
+    if (a[1] == kFileOption) {
+        std::string refusal;
+        auto fromFile = mediaplayer::songFromFile(a[2], refusal);
+        if (!fromFile)
+            throw StepFailure(refusal);
+        song = std::move(*fromFile);
+    } else {
+        song.fileExtension = a[1];
+        song.duration = secondsOf(a);
+        song.bytes = mediaplayer::sampleSongBytes(a[1], song.duration);
+        song.isProtected = a.back() == "protected";
+    }
     song.title = a[0];
     song.artist = "Brimolt Band";
-    song.fileExtension = a[1];
-    song.duration = secondsOf(a);
-    song.bytes = mediaplayer::sampleSongBytes(a[1], song.duration);
-    song.isProtected = a.back() == "protected";
     auto added = mediaplayer::addSong(s.device(), song);
     s.out().result("\"" + added.title + "\" (" + added.fileExtension + ", " +
-                   std::to_string(song.bytes.size()) + " bytes) as " +
+                   std::to_string(song.bytes.size()) + " bytes, " + secondsText(added.duration) + ") as " +
                    (added.isProtected ? "a protected song" : mediaplayer::assetURLText(added)));
 }
 
@@ -80,8 +106,9 @@ void runSentMessages(Session& s, const Arguments&) {
 } // namespace
 
 void addMusicCommands(CommandTable& t) {
-    t.add({"add-song", "<title> mp3|m4a|wav|aif|aac [<seconds>] [protected]",
-           "adds a song to the device's music library", 2, 4, checkAddSong, runAddSong});
+    t.add({"add-song", "<title> mp3|m4a|wav|aif|aac [<seconds>] [protected] | <title> --file <host path>",
+           "adds a song to the device's music library: a chord encoded anew, or an audio file of the host", 2,
+           4, checkAddSong, runAddSong});
     t.add({"mail-account",
            "<address>",
            "sets up a mail account, so that mail can be sent",
