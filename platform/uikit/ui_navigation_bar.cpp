@@ -139,7 +139,7 @@ void layoutItems(UINavigationBarObject* self) {
         Ref<> color = titleColor(self);
         label->textColor = color ? color : (isIOS7() ? makeColor(0, 0, 0, 1) : makeColor(1, 1, 1, 1));
         label->textAlignment = NSTextAlignmentCenter;
-        CGSize size = estimatedTextSize(text16Of(label->text), fontPointSize(label->font));
+        CGSize size = measuredLabelText(label, 0);
         label->frame = {{0, 0}, {std::min(size.width, std::max(0.0, right - left)), size.height}};
     }
     if (auto* tv = asView(titleView.get())) {

@@ -397,7 +397,12 @@ void installViewClass(Runtime& rt) {
 
     // ---- appearance ---------------------------------------------------------------------------
     b.method("isHidden", [](UIViewObject* self, SEL) -> BOOL { return self->hidden; });
-    b.method("setHidden:", [](UIViewObject* self, SEL, BOOL hidden) { self->hidden = hidden; });
+    b.method("setHidden:", [](UIViewObject* self, SEL, BOOL hidden) {
+        bool shows = self->hidden && !hidden;
+        self->hidden = hidden;
+        if (shows && self->window())
+            requestLayoutPass(); // what shows again is displayed
+    });
     b.method("alpha", [](UIViewObject* self, SEL) -> CGFloat { return self->alpha; });
     b.method("setAlpha:", [](UIViewObject* self, SEL, CGFloat a) { self->alpha = std::clamp(a, 0.0, 1.0); });
     b.method("isOpaque", [](UIViewObject* self, SEL) -> BOOL { return self->opaque; });

@@ -4,6 +4,7 @@
 #include "runtime/class_builder.h"
 #include "uikit/ca_layer.h"
 #include "uikit/foundation_fallbacks.h"
+#include "uikit/string_drawing.h"
 #include "uikit/ui_action_sheet.h"
 #include "uikit/ui_activity.h"
 #include "uikit/ui_alert_view.h"
@@ -40,6 +41,7 @@ namespace {
 
 void installUIKit(objc::Runtime& rt) {
     installFoundationFallbacks(rt);
+    installStringDrawingAdditions(rt);
     installColorClass(rt);
     installFontClass(rt);
     installImageClass(rt);
