@@ -13,6 +13,7 @@
 #include "uikit/ui_image_view.h"
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_scroll_view.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_table_view_cell.h"
@@ -343,6 +344,31 @@ void Driver::setSwitch(const ViewQuery& query, bool on) {
     });
     if (current != on)
         tap(q);
+}
+
+void Driver::tapOutsidePopover() {
+    runAsProcess([&] {
+        auto* state = processState();
+        auto* popover =
+            state && !state->popovers.empty() ? asPopoverController(state->popovers.back().get()) : nullptr;
+        auto* panel = popover ? asView(popover->popoverView.get()) : nullptr;
+        if (!panel || !popover->window)
+            throw AutomationError("no popover on screen");
+        // The first corner of the window's usable part that the panel leaves free.
+        CGRect b = popover->window->bounds();
+        CGRect p = panel->frame;
+        for (CGPoint corner : {CGPoint{b.origin.x + 5, b.origin.y + b.size.height - 5},
+                               CGPoint{b.origin.x + b.size.width - 5, b.origin.y + b.size.height - 5},
+                               CGPoint{b.origin.x + 5, b.origin.y + 25},
+                               CGPoint{b.origin.x + b.size.width - 5, b.origin.y + 25}}) {
+            if (CGRectContainsPoint(p, corner))
+                continue;
+            touchAt(convertPoint(popover->window, corner, nullptr), false);
+            return;
+        }
+        throw AutomationError("the popover leaves no room to tap outside it");
+    });
+    settle();
 }
 
 void Driver::pressAlertButton(std::string_view title) {

@@ -10,6 +10,7 @@
 #include "uikit/ui_image_view.h"
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_tab_bar.h"
 #include "uikit/ui_table_view.h"
@@ -150,6 +151,9 @@ std::string describeView(id obj) {
             line += " editing";
         if (cell->showingDeleteConfirmation)
             line += " showingDelete";
+    } else if (auto* popover = asPopoverView(v)) {
+        line += std::string(" arrow=") + popoverArrowName(popover->arrowDirection) +
+                " anchor=" + rect(popover->anchor);
     } else if (auto* bar = asNavigationBar(v)) {
         addColor(line, "barTint", bar->barTintColor);
     } else if (auto* tabs = asTabBar(v)) {

@@ -21,6 +21,7 @@
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
 #include "uikit/ui_navigation_controller.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_responder.h"
 #include "uikit/ui_screen.h"
 #include "uikit/ui_scroll_view.h"
@@ -75,6 +76,7 @@ void installUIKit(objc::Runtime& rt) {
     installTableViewControllerClass(rt);
     installActivityClasses(rt);
     installDocumentInteractionControllerClass(rt);
+    installPopoverControllerClass(rt);
 }
 
 } // namespace
