@@ -15,6 +15,7 @@
 #include "uikit/ui_navigation_bar.h"
 #include "uikit/ui_popover_controller.h"
 #include "uikit/ui_scroll_view.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_table_view_cell.h"
 #include "uikit/ui_text_field.h"
@@ -118,6 +119,20 @@ TouchOutcome touchAt(CGPoint screen, bool swipe) {
         CGPoint local = convertPoint(nullptr, screen, window);
         TouchOutcome outcome = swipe ? swipeInWindow(window, local, UISwipeGestureRecognizerDirectionLeft)
                                      : tapInWindow(window, local);
+        if (outcome.hitView)
+            return outcome;
+    }
+    return {};
+}
+
+// A finger dragged from one screen point to another, in the window in front that has the first.
+TouchOutcome dragAt(CGPoint from, CGPoint to) {
+    for (const Ref<>& w : windowsFrontToBack()) {
+        auto* window = asWindow(w.get());
+        if (!window || !CGRectContainsPoint(window->frame, from))
+            continue;
+        TouchOutcome outcome =
+            dragInWindow(window, convertPoint(nullptr, from, window), convertPoint(nullptr, to, window), 4);
         if (outcome.hitView)
             return outcome;
     }
@@ -344,6 +359,31 @@ void Driver::setSwitch(const ViewQuery& query, bool on) {
     });
     if (current != on)
         tap(q);
+}
+
+void Driver::setSlider(const ViewQuery& query, double value) {
+    ViewQuery q = query;
+    if (q.className.empty())
+        q.className = "UISlider";
+    runAsProcess([&] {
+        Ref<> v = findNow(q);
+        auto* slider = asSlider(v.get());
+        if (!slider)
+            throw AutomationError("view " + q.describe() + " is not a slider");
+        if (value < slider->minimumValue || value > slider->maximumValue)
+            throw AutomationError("the slider " + q.describe() + " takes values from " +
+                                  std::to_string(slider->minimumValue) + " to " +
+                                  std::to_string(slider->maximumValue));
+        scrollIntoView(slider);
+        CGPoint from = convertPoint(slider, sliderPointForValue(slider, slider->value), nullptr);
+        CGPoint to = convertPoint(slider, sliderPointForValue(slider, value), nullptr);
+        TouchOutcome outcome = dragAt(from, to);
+        auto* hit = asView(outcome.hitView.get());
+        if (hit != slider)
+            throw AutomationError("the finger on the slider's thumb landed on " +
+                                  (hit ? describeView(hit) : std::string("nothing")));
+    });
+    settle();
 }
 
 void Driver::tapOutsidePopover() {

@@ -11,6 +11,7 @@
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
 #include "uikit/ui_popover_controller.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_tab_bar.h"
 #include "uikit/ui_table_view.h"
@@ -127,6 +128,11 @@ std::string describeView(id obj) {
     } else if (auto* sw = objc::native_cast<UISwitchObject>(v)) {
         line += sw->on ? " on" : " off";
         addColor(line, "onTint", sw->onTintColor);
+    } else if (auto* slider = asSlider(v)) {
+        line += " value=" + number(slider->value) + " range=" + number(slider->minimumValue) + ".." +
+                number(slider->maximumValue);
+        if (!slider->continuous)
+            line += " notContinuous";
     } else if (auto* field = asTextField(v)) {
         std::string text = textOf(objc::send<Ref<>>(v, OBJC_SEL("text")));
         if (field->secureTextEntry)

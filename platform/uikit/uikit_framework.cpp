@@ -25,6 +25,7 @@
 #include "uikit/ui_responder.h"
 #include "uikit/ui_screen.h"
 #include "uikit/ui_scroll_view.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_tab_bar.h"
 #include "uikit/ui_table_view.h"
@@ -61,6 +62,7 @@ void installUIKit(objc::Runtime& rt) {
     installControlClass(rt);
     installButtonClass(rt);
     installSwitchClass(rt);
+    installSliderClass(rt);
     installTextFieldClass(rt);
     installScrollViewClass(rt);
     installTableViewCellClasses(rt);
