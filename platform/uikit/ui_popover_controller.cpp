@@ -87,7 +87,7 @@ std::pair<objc::NSUInteger, CGRect> place(UIWindowObject* window, const CGRect& 
     const objc::NSUInteger order[] = {UIPopoverArrowDirectionUp, UIPopoverArrowDirectionDown,
                                       UIPopoverArrowDirectionLeft, UIPopoverArrowDirectionRight};
     objc::NSUInteger best = UIPopoverArrowDirectionUnknown;
-    double bestSpace = -1;
+    double bestSpace = 0; // a side needs some room to be taken
     for (objc::NSUInteger d : order) {
         if (!(permitted & d))
             continue;

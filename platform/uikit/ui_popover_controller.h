@@ -7,8 +7,9 @@
 // Placement: the panel takes popoverContentSize (by default 320 x 480) as far as the window
 // leaves room, on the side of the anchor that the permitted arrow directions allow and that has
 // room, in the order below (arrow up), above (arrow down), right (arrow left), left (arrow
-// right); where none has room for the whole panel, on the permitted side with the most room.
-// It stays 10 points inside the window and below the status bar. The screen dump shows the
+// right); where none has room for the whole panel, on the permitted side with the most room,
+// cut to fit; where no permitted side has any (an anchor as large as the window), centred over
+// the anchor without an arrow. It stays 10 points inside the window and below the status bar. The screen dump shows the
 // panel as _UIPopoverView with its arrow and anchor (in window coordinates).
 //
 // While it is up, a transparent view over the rest of the window takes every tap there: such a

@@ -150,6 +150,9 @@ TEST_F(PopoverTest, TakesTheSideWithRoomAmongThosePermitted) {
         // No side has room for it all: the permitted one with the most, the panel cut to fit.
         {objc::CGRectMake(100, 500, 40, 30), UIPopoverArrowDirectionRight,
          "_UIPopoverView (10,315,90,400) arrow=right anchor=(100,500,40,30)"},
+        // An anchor as large as the window leaves no side any room: centred over it, no arrow.
+        {objc::CGRectMake(0, 0, 768, 1024), UIPopoverArrowDirectionAny,
+         "_UIPopoverView (224,312,320,400) arrow=none anchor=(0,0,768,1024)"},
     };
     makePopover();
     for (const Case& c : cases) {
