@@ -37,6 +37,19 @@ Ref<> color(const char* selector) {
     return send<Ref<>>(objc::objc_getClass("UIColor"), selector);
 }
 
+// The names of a list read from the file: an entry that is not a string (a file damaged or
+// written by hand) is passed over, as the locked test passes it over, since a row's label
+// cannot show it.
+Ref<> namesOf(const Ref<>& list) {
+    if (!list)
+        return nullptr;
+    Ref<> names = ns::mutableArray();
+    for (const Ref<>& entry : ns::items(list))
+        if (ns::isString(entry))
+            ns::add(names, entry);
+    return names;
+}
+
 NSInteger rowOf(id indexPath) {
     return send<NSInteger>(indexPath, OBJC_SEL("row"));
 }
@@ -58,7 +71,7 @@ void viewDidLoad(id page) {
     send<void>(send<Ref<>>(page, OBJC_SEL("view")), OBJC_SEL("addSubview:"), table);
 
     if (store::listFileExists()) {
-        setIvar(page, "_arrayCells", store::readList());
+        setIvar(page, "_arrayCells", namesOf(store::readList()));
         send<void>(table, OBJC_SEL("reloadData"));
     } else {
         Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));

@@ -26,6 +26,11 @@ bool deviceCanSend() {
     return device && canSendMessages(*device);
 }
 
+bool deviceCanSendAttachments() {
+    sim::Device* device = sim::currentDevice();
+    return device && canSendMessageAttachments(*device);
+}
+
 void refresh(Composer* self) {
     ComposeScreenContent content;
     content.title = "New Message";
@@ -76,7 +81,7 @@ void installMessageComposeViewControllerClass(objc::Runtime& rt) {
             self->message.recipients.push_back(ns::toStd(r));
     });
     if (uikit::isIOS7()) {
-        b.classMethod("canSendAttachments", [](id, SEL) -> BOOL { return deviceCanSend(); });
+        b.classMethod("canSendAttachments", [](id, SEL) -> BOOL { return deviceCanSendAttachments(); });
         b.classMethod("canSendSubject", [](id, SEL) -> BOOL { return NO; });
         b.classMethod("isSupportedAttachmentUTI:", [](id, SEL, id uti) -> BOOL {
             std::string type = ns::toStd(uti);
@@ -86,10 +91,11 @@ void installMessageComposeViewControllerClass(objc::Runtime& rt) {
         });
         b.method("subject", [](Composer* self, SEL) { return ns::str(self->message.subject); });
         b.method("setSubject:", [](Composer* self, SEL, id s) { self->message.subject = ns::toStd(s); });
-        // Answers NO, adding nothing, without data or a type.
+        // Answers NO, adding nothing, without data or a type, or on a device that cannot send
+        // attachments.
         b.method("addAttachmentData:typeIdentifier:filename:",
                  [](Composer* self, SEL, id data, id type, id name) -> BOOL {
-                     if (!ns::isData(data) || ns::toStd(type).empty())
+                     if (!ns::isData(data) || ns::toStd(type).empty() || !deviceCanSendAttachments())
                          return NO;
                      auto bytes = ns::bytes(data);
                      self->message.attachments.push_back(

@@ -99,9 +99,38 @@ bool hasMailAccount(const sim::Device& device) {
     return !arrayIn(device, kMailAccountsFile, "Accounts").empty();
 }
 
+void setMMSEnabled(const sim::Device& device, bool enabled) {
+    auto root = readPlist(device, kMessagesSettingsFile);
+    plist::Dictionary settings = root && root->dictionary() ? *root->dictionary() : plist::Dictionary{};
+    settings.set("MMSEnabled", enabled);
+    device.writeFile(kMessagesSettingsFile, plist::writeXML(plist::Value(std::move(settings))));
+}
+
+namespace {
+
+bool hasMessagesAccount(const sim::Device& device) {
+    return !arrayIn(device, kMessagesAccountsFile, "Accounts").empty();
+}
+
+bool isPhone(const sim::Device& device) {
+    return device.profile().idiom == sim::Idiom::Phone;
+}
+
+bool mmsEnabled(const sim::Device& device) {
+    auto root = readPlist(device, kMessagesSettingsFile);
+    const plist::Dictionary* d = root ? root->dictionary() : nullptr;
+    const plist::Value* v = d ? d->find("MMSEnabled") : nullptr;
+    return !v || !v->boolean() || *v->boolean();
+}
+
+} // namespace
+
 bool canSendMessages(const sim::Device& device) {
-    return device.profile().idiom == sim::Idiom::Phone ||
-           !arrayIn(device, kMessagesAccountsFile, "Accounts").empty();
+    return isPhone(device) || hasMessagesAccount(device);
+}
+
+bool canSendMessageAttachments(const sim::Device& device) {
+    return hasMessagesAccount(device) || (isPhone(device) && mmsEnabled(device));
 }
 
 void recordSentMail(const sim::Device& device, const OutgoingMail& mail) {

@@ -6,6 +6,9 @@
 // - Mail sends when a mail account is set up (/var/mobile/Library/Mail/Accounts.plist).
 // - Messages sends text on every phone (SMS); a device without a phone line (a pad) sends only
 //   when an iMessage address is signed in (/var/mobile/Library/SMS/Accounts.plist).
+// - Attachments go by iMessage, or from a phone by MMS, which is on unless its switch
+//   (MMSEnabled in the Messages settings, com.apple.MobileSMS) is off: a phone with MMS off
+//   and no iMessage sends text but no attachments.
 // Sent messages are appended to /var/mobile/Library/Mail/Sent.plist and
 // /var/mobile/Library/SMS/Sent.plist, attachments with their bytes.
 #include <optional>
@@ -22,6 +25,8 @@ inline constexpr const char* kMailAccountsFile = "/var/mobile/Library/Mail/Accou
 inline constexpr const char* kSentMailFile = "/var/mobile/Library/Mail/Sent.plist";
 inline constexpr const char* kMessagesAccountsFile = "/var/mobile/Library/SMS/Accounts.plist";
 inline constexpr const char* kSentMessagesFile = "/var/mobile/Library/SMS/Sent.plist";
+inline constexpr const char* kMessagesSettingsFile =
+    "/var/mobile/Library/Preferences/com.apple.MobileSMS.plist";
 
 struct Attachment {
     std::string fileName;
@@ -47,7 +52,9 @@ struct OutgoingMessage {
 void addMailAccount(const sim::Device& device, const std::string& address);
 void addMessagesAccount(const sim::Device& device, const std::string& address);
 bool hasMailAccount(const sim::Device& device);
+void setMMSEnabled(const sim::Device& device, bool enabled);
 bool canSendMessages(const sim::Device& device);
+bool canSendMessageAttachments(const sim::Device& device);
 
 void recordSentMail(const sim::Device& device, const OutgoingMail& mail);
 void recordSentMessage(const sim::Device& device, const OutgoingMessage& message);

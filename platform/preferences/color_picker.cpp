@@ -3,14 +3,17 @@
 #include "preferences/preference_storage.h"
 
 #include "foundation/ns.h"
+#include "uikit/process_link.h"
 #include "uikit/ui_color.h"
 #include "uikit/uikit_support.h"
 
+#include <array>
 #include <vector>
 
 namespace preferences {
 
 using objc::BOOL;
+using objc::CGFloat;
 using objc::ClassBuilder;
 using objc::id;
 using objc::NSInteger;
@@ -22,47 +25,42 @@ using uikit::CGRect;
 namespace {
 
 constexpr double kMargin = 10;
-constexpr double kTop = 74; // below the status and navigation bars
 constexpr double kPreviewHeight = 60;
-constexpr double kSwatchHeight = 30;
-constexpr double kAlphaLevels[] = {1.0, 0.75, 0.5, 0.25};
-constexpr NSInteger kAlphaTagBase = 1000;
+constexpr double kRowHeight = 44;
+constexpr double kLabelWidth = 90;
+// Slider tags: the three colour sliders (hue, saturation, brightness or red, green, blue),
+// then alpha.
+constexpr NSInteger kFirstSliderTag = 1;
+constexpr NSInteger kAlphaSliderTag = 4;
 
-struct Swatch {
-    ColorComponents color;
-};
-
-// Twelve hues in four tones (full, pale, dark, darker), then a row of greys.
-std::vector<Swatch> hsbSwatches() {
-    std::vector<Swatch> swatches;
-    const double tones[][2] = {{1.0, 1.0}, {0.5, 1.0}, {1.0, 0.6}, {1.0, 0.3}};
-    for (const auto& tone : tones)
-        for (int hue = 0; hue < 12; ++hue)
-            swatches.push_back({colorFromHSB(hue / 12.0, tone[0], tone[1])});
-    for (int grey = 0; grey < 6; ++grey) {
-        double v = grey / 5.0;
-        swatches.push_back({{v, v, v, 1}});
-    }
-    return swatches;
-}
-
-// The corners and edges of the colour cube: each component off, half or full.
-std::vector<Swatch> rgbSwatches() {
-    std::vector<Swatch> swatches;
-    const double levels[] = {0.0, 0.5, 1.0};
-    for (double r : levels)
-        for (double g : levels)
-            for (double b : levels)
-                swatches.push_back({{r, g, b, 1}});
-    return swatches;
-}
-
-std::vector<Swatch> swatchesOf(ColorPickerObject* picker) {
-    return picker->showsRGB ? rgbSwatches() : hsbSwatches();
+// Below the status and navigation bars: from iOS 7 on the screen's view lies under them, up to
+// iOS 6 below them.
+double contentTop() {
+    return uikit::isIOS7() ? 64 + kMargin : kMargin;
 }
 
 Ref<> uiColor(const ColorComponents& c) {
     return uikit::makeColor(c.red, c.green, c.blue, c.alpha);
+}
+
+// The three values the colour sliders show for a colour.
+std::array<double, 3> sliderValuesOf(ColorPickerObject* picker, const ColorComponents& c) {
+    if (picker->showsRGB)
+        return {c.red, c.green, c.blue};
+    HSB hsb = hsbFromColor(c);
+    return {hsb.hue, hsb.saturation, hsb.brightness};
+}
+
+ColorComponents colorOfSliders(ColorPickerObject* picker) {
+    std::array<double, 3> v{};
+    for (std::size_t i = 0; i < 3 && i < picker->sliders.size(); ++i)
+        v[i] = send<CGFloat>(picker->sliders[i], OBJC_SEL("value"));
+    ColorComponents c =
+        picker->showsRGB ? ColorComponents{v[0], v[1], v[2], 1} : colorFromHSB(v[0], v[1], v[2]);
+    c.alpha = picker->showsAlpha && picker->sliders.size() > 3
+                  ? static_cast<double>(send<CGFloat>(picker->sliders[3], OBJC_SEL("value")))
+                  : 1.0;
+    return c;
 }
 
 void showColor(ColorPickerObject* self) {
@@ -71,6 +69,13 @@ void showColor(ColorPickerObject* self) {
     if (self->colorText)
         send<void>(self->colorText, OBJC_SEL("setText:"),
                    ns::str(hexColorString(self->color, self->showsAlpha)));
+}
+
+// The sliders stand where the chosen colour puts them.
+void showSliders(ColorPickerObject* self) {
+    std::array<double, 3> v = sliderValuesOf(self, self->color);
+    for (std::size_t i = 0; i < self->sliders.size(); ++i)
+        send<void>(self->sliders[i], OBJC_SEL("setValue:"), i < 3 ? v[i] : self->color.alpha);
 }
 
 // Stores the colour under the configured key.
@@ -86,15 +91,24 @@ void pick(ColorPickerObject* self, const ColorComponents& color) {
     store(self);
 }
 
-Ref<> makeButton(CGRect frame, const std::string& title, id target, SEL action, NSInteger tag) {
-    Ref<> button =
-        send<Ref<>>(objc::objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), uikit::UIButtonTypeCustom);
-    send<void>(button, OBJC_SEL("setFrame:"), frame);
-    send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(title), objc::NSUInteger{0});
-    send<void>(button, OBJC_SEL("setTag:"), tag);
-    send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), target, action,
-               uikit::UIControlEventTouchUpInside);
-    return button;
+Ref<> makeLabel(CGRect frame, const std::string& text) {
+    Ref<> label = uikit::allocInitWithFrame("UILabel", frame);
+    send<void>(label, OBJC_SEL("setText:"), ns::str(text));
+    return label;
+}
+
+// A row: the slider's name, then the slider, continuous, telling `sliderChanged:`.
+Ref<> addSliderRow(ColorPickerObject* self, id view, double y, double width, const char* name,
+                   NSInteger tag) {
+    send<void>(view, OBJC_SEL("addSubview:"),
+               makeLabel(CGRect{{kMargin, y}, {kLabelWidth, kRowHeight}}, name));
+    Ref<> slider = uikit::allocInitWithFrame(
+        "UISlider", CGRect{{kMargin + kLabelWidth, y}, {width - kLabelWidth, kRowHeight}});
+    send<void>(slider, OBJC_SEL("setTag:"), tag);
+    send<void>(slider, OBJC_SEL("addTarget:action:forControlEvents:"), self, OBJC_SEL("sliderChanged:"),
+               uikit::UIControlEventValueChanged);
+    send<void>(view, OBJC_SEL("addSubview:"), slider.get());
+    return slider;
 }
 
 void buildView(ColorPickerObject* self) {
@@ -103,39 +117,24 @@ void buildView(ColorPickerObject* self) {
     Ref<> view = uikit::allocInitWithFrame("UIView", screen);
     send<void>(view, OBJC_SEL("setBackgroundColor:"), uikit::makeColor(1, 1, 1, 1));
     double width = screen.size.width - 2 * kMargin;
+    double top = contentTop();
 
-    self->preview = uikit::allocInitWithFrame("UIView", CGRect{{kMargin, kTop}, {width, kPreviewHeight}});
+    self->preview = uikit::allocInitWithFrame("UIView", CGRect{{kMargin, top}, {width, kPreviewHeight}});
     send<void>(view, OBJC_SEL("addSubview:"), self->preview.get());
     self->colorText =
-        uikit::allocInitWithFrame("UILabel", CGRect{{kMargin, kTop + kPreviewHeight}, {width, 24}});
+        uikit::allocInitWithFrame("UILabel", CGRect{{kMargin, top + kPreviewHeight}, {width, 24}});
     send<void>(view, OBJC_SEL("addSubview:"), self->colorText.get());
 
-    std::vector<Swatch> swatches = swatchesOf(self);
-    const int columns = self->showsRGB ? 9 : 12;
-    double side = width / columns;
-    double top = kTop + kPreviewHeight + 30;
-    for (std::size_t i = 0; i < swatches.size(); ++i) {
-        CGRect frame{{kMargin + side * static_cast<double>(i % columns),
-                      top + kSwatchHeight * static_cast<double>(i / columns)},
-                     {side, kSwatchHeight}};
-        Ref<> button = makeButton(frame, hexColorString(swatches[i].color), self, OBJC_SEL("swatchTapped:"),
-                                  static_cast<NSInteger>(i));
-        send<void>(button, OBJC_SEL("setBackgroundColor:"), uiColor(swatches[i].color));
-        send<void>(view, OBJC_SEL("addSubview:"), button.get());
-    }
-    if (self->showsAlpha) {
-        double alphaTop =
-            top + kSwatchHeight * static_cast<double>((swatches.size() + columns - 1) / columns) + 10;
-        double alphaWidth = width / std::size(kAlphaLevels);
-        for (std::size_t i = 0; i < std::size(kAlphaLevels); ++i) {
-            std::string title = std::to_string(static_cast<int>(kAlphaLevels[i] * 100)) + "%";
-            Ref<> button =
-                makeButton(CGRect{{kMargin + alphaWidth * static_cast<double>(i), alphaTop},
-                                  {alphaWidth, kSwatchHeight}},
-                           title, self, OBJC_SEL("alphaTapped:"), kAlphaTagBase + static_cast<NSInteger>(i));
-            send<void>(view, OBJC_SEL("addSubview:"), button.get());
-        }
-    }
+    static const char* const kHSBNames[] = {"Hue", "Saturation", "Brightness"};
+    static const char* const kRGBNames[] = {"Red", "Green", "Blue"};
+    double y = top + kPreviewHeight + 34;
+    self->sliders.clear();
+    for (NSInteger i = 0; i < 3; ++i, y += kRowHeight)
+        self->sliders.push_back(addSliderRow(
+            self, view, y, width, (self->showsRGB ? kRGBNames : kHSBNames)[i], kFirstSliderTag + i));
+    if (self->showsAlpha)
+        self->sliders.push_back(addSliderRow(self, view, y, width, "Alpha", kAlphaSliderTag));
+    showSliders(self);
     showColor(self);
     send<void>(self, OBJC_SEL("setView:"), view.get());
 }
@@ -174,30 +173,17 @@ void installColorPickerClass(objc::Runtime& rt) {
     b.method("selectedColor", [](ColorPickerObject* self, SEL) { return uiColor(self->color); });
     b.method("setSelectedColor:", [](ColorPickerObject* self, SEL, id color) {
         auto c = uikit::colorComponents(color);
-        if (c)
-            pick(self, {c->red, c->green, c->blue, self->showsAlpha ? c->alpha : 1.0});
+        if (!c)
+            return;
+        pick(self, {c->red, c->green, c->blue, self->showsAlpha ? c->alpha : 1.0});
+        showSliders(self);
     });
     b.method("loadView", [](ColorPickerObject* self, SEL) {
         loadStoredColor(self);
         buildView(self);
     });
-    b.method("swatchTapped:", [](ColorPickerObject* self, SEL, id button) {
-        NSInteger index = send<NSInteger>(button, OBJC_SEL("tag"));
-        std::vector<Swatch> swatches = swatchesOf(self);
-        if (index < 0 || index >= static_cast<NSInteger>(swatches.size()))
-            return;
-        ColorComponents color = swatches[static_cast<std::size_t>(index)].color;
-        color.alpha = self->showsAlpha ? self->color.alpha : 1.0;
-        pick(self, color);
-    });
-    b.method("alphaTapped:", [](ColorPickerObject* self, SEL, id button) {
-        NSInteger index = send<NSInteger>(button, OBJC_SEL("tag")) - kAlphaTagBase;
-        if (!self->showsAlpha || index < 0 || index >= static_cast<NSInteger>(std::size(kAlphaLevels)))
-            return;
-        ColorComponents color = self->color;
-        color.alpha = kAlphaLevels[index];
-        pick(self, color);
-    });
+    // A slider moved: the colour its sliders now give is chosen, and stored at once.
+    b.method("sliderChanged:", [](ColorPickerObject* self, SEL, id) { pick(self, colorOfSliders(self)); });
     b.method("viewDidDisappear:", [](ColorPickerObject* self, SEL sel, BOOL animated) {
         objc::sendSuper<void>(uikit::classNamed("ColorPickerController"), self, sel, animated);
         postDarwinNotification(self->postNotification);

@@ -81,4 +81,16 @@ ColorComponents colorFromHSB(double hue, double saturation, double brightness) {
     }
 }
 
+HSB hsbFromColor(const ColorComponents& color) {
+    double r = std::clamp(color.red, 0.0, 1.0), g = std::clamp(color.green, 0.0, 1.0),
+           b = std::clamp(color.blue, 0.0, 1.0);
+    double max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
+    HSB hsb{0, max > 0 ? range / max : 0, max};
+    if (range <= 0)
+        return hsb;
+    double h = max == r ? (g - b) / range : max == g ? 2 + (b - r) / range : 4 + (r - g) / range;
+    hsb.hue = h < 0 ? (h + 6) / 6 : h / 6;
+    return hsb;
+}
+
 } // namespace preferences

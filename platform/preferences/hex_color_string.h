@@ -19,4 +19,10 @@ std::optional<ColorComponents> parseHexColorString(const std::string& text);
 // Hue, saturation and brightness (each 0 to 1) as red, green and blue.
 ColorComponents colorFromHSB(double hue, double saturation, double brightness);
 
+struct HSB {
+    double hue = 0, saturation = 0, brightness = 0;
+};
+// A colour's hue (0 for greys), saturation and brightness; the inverse of colorFromHSB.
+HSB hsbFromColor(const ColorComponents& color);
+
 } // namespace preferences

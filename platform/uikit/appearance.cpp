@@ -3,6 +3,7 @@
 #include "uikit/layout_pass.h"
 #include "uikit/process_link.h"
 #include "uikit/transition.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_view_controller.h"
 #include "uikit/ui_window.h"
 #include "uikit/uikit_state.h"
@@ -67,6 +68,9 @@ std::vector<UIViewControllerObject*> syncWindow(UIWindowObject* window) {
         if (Ref<> c = w.lock())
             if (auto* vc = asViewController(c.get()))
                 tops.push_back(vc);
+    // The content of a popover lies in the popover's panel, which puts it there itself.
+    std::vector<UIViewControllerObject*> inPopovers = popoverContentsIn(window);
+    tops.insert(tops.end(), inPopovers.begin(), inPopovers.end());
 
     CGRect bounds = window->bounds();
     for (UIViewControllerObject* top : tops) {
@@ -87,7 +91,8 @@ std::vector<UIViewControllerObject*> syncWindow(UIWindowObject* window) {
             UIViewControllerObject* vc = layers[i];
             if (i == 0) {
                 bool isRoot = vc == window->rootViewController.get();
-                placeInWindow(window, vc, isRoot ? &bounds : nullptr, isRoot);
+                if (std::find(inPopovers.begin(), inPopovers.end(), vc) == inPopovers.end())
+                    placeInWindow(window, vc, isRoot ? &bounds : nullptr, isRoot);
             } else {
                 CGRect frame = presentationFrame(vc, bounds);
                 placeInWindow(window, vc, &frame, false);

@@ -1,8 +1,9 @@
 #pragma once
 // The appearance engine. After every change of what is shown (a window made visible, a root
 // view controller set, a push, a pop, a presentation, a dismissal, a tab chosen) it works out
-// which view controllers are on screen: in every visible window the root view controller and
-// the controllers whose views the app put into the window itself, the controllers presented
+// which view controllers are on screen: in every visible window the root view controller,
+// the controllers whose views the app put into the window itself and the content controllers
+// of the popovers up there (ui_popover_controller.h), the controllers presented
 // over them (a presentation that covers the whole screen hides what lies below it), and for
 // each the children it shows (a navigation controller's top, a tab bar controller's tab).
 // It puts the views of window-level and presented controllers into the window, then sends,

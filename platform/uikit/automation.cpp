@@ -13,7 +13,9 @@
 #include "uikit/ui_image_view.h"
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_scroll_view.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_table_view_cell.h"
 #include "uikit/ui_text_field.h"
@@ -117,6 +119,20 @@ TouchOutcome touchAt(CGPoint screen, bool swipe) {
         CGPoint local = convertPoint(nullptr, screen, window);
         TouchOutcome outcome = swipe ? swipeInWindow(window, local, UISwipeGestureRecognizerDirectionLeft)
                                      : tapInWindow(window, local);
+        if (outcome.hitView)
+            return outcome;
+    }
+    return {};
+}
+
+// A finger dragged from one screen point to another, in the window in front that has the first.
+TouchOutcome dragAt(CGPoint from, CGPoint to) {
+    for (const Ref<>& w : windowsFrontToBack()) {
+        auto* window = asWindow(w.get());
+        if (!window || !CGRectContainsPoint(window->frame, from))
+            continue;
+        TouchOutcome outcome =
+            dragInWindow(window, convertPoint(nullptr, from, window), convertPoint(nullptr, to, window), 4);
         if (outcome.hitView)
             return outcome;
     }
@@ -343,6 +359,56 @@ void Driver::setSwitch(const ViewQuery& query, bool on) {
     });
     if (current != on)
         tap(q);
+}
+
+void Driver::setSlider(const ViewQuery& query, double value) {
+    ViewQuery q = query;
+    if (q.className.empty())
+        q.className = "UISlider";
+    runAsProcess([&] {
+        Ref<> v = findNow(q);
+        auto* slider = asSlider(v.get());
+        if (!slider)
+            throw AutomationError("view " + q.describe() + " is not a slider");
+        if (value < slider->minimumValue || value > slider->maximumValue)
+            throw AutomationError("the slider " + q.describe() + " takes values from " +
+                                  std::to_string(slider->minimumValue) + " to " +
+                                  std::to_string(slider->maximumValue));
+        scrollIntoView(slider);
+        CGPoint from = convertPoint(slider, sliderPointForValue(slider, slider->value), nullptr);
+        CGPoint to = convertPoint(slider, sliderPointForValue(slider, value), nullptr);
+        TouchOutcome outcome = dragAt(from, to);
+        auto* hit = asView(outcome.hitView.get());
+        if (hit != slider)
+            throw AutomationError("the finger on the slider's thumb landed on " +
+                                  (hit ? describeView(hit) : std::string("nothing")));
+    });
+    settle();
+}
+
+void Driver::tapOutsidePopover() {
+    runAsProcess([&] {
+        auto* state = processState();
+        auto* popover =
+            state && !state->popovers.empty() ? asPopoverController(state->popovers.back().get()) : nullptr;
+        auto* panel = popover ? asView(popover->popoverView.get()) : nullptr;
+        if (!panel || !popover->window)
+            throw AutomationError("no popover on screen");
+        // The first corner of the window's usable part that the panel leaves free.
+        CGRect b = popover->window->bounds();
+        CGRect p = panel->frame;
+        for (CGPoint corner : {CGPoint{b.origin.x + 5, b.origin.y + b.size.height - 5},
+                               CGPoint{b.origin.x + b.size.width - 5, b.origin.y + b.size.height - 5},
+                               CGPoint{b.origin.x + 5, b.origin.y + 25},
+                               CGPoint{b.origin.x + b.size.width - 5, b.origin.y + 25}}) {
+            if (CGRectContainsPoint(p, corner))
+                continue;
+            touchAt(convertPoint(popover->window, corner, nullptr), false);
+            return;
+        }
+        throw AutomationError("the popover leaves no room to tap outside it");
+    });
+    settle();
 }
 
 void Driver::pressAlertButton(std::string_view title) {

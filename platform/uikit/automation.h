@@ -91,6 +91,10 @@ class Driver {
     // Taps a switch; setSwitch taps it only when it is not already in the wanted state.
     void toggleSwitch(const ViewQuery& query);
     void setSwitch(const ViewQuery& query, bool on);
+    // Drags a slider's thumb to the place of a value (within its range), as a finger does.
+    void setSlider(const ViewQuery& query, double value);
+    // Taps the window outside the popover on screen (which closes it).
+    void tapOutsidePopover();
     void pressAlertButton(std::string_view title);
     void typeInAlert(std::size_t fieldIndex, std::string_view text);
     // A swipe to the left over a view (a table row shows its edit options).

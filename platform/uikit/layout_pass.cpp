@@ -1,6 +1,7 @@
 #include "uikit/layout_pass.h"
 
 #include "uikit/process_link.h"
+#include "uikit/ui_label.h"
 #include "uikit/ui_view.h"
 #include "uikit/ui_window.h"
 #include "uikit/uikit_state.h"
@@ -46,6 +47,19 @@ void layoutOnce(UIViewObject* view) {
             layoutOnce(v);
 }
 
+// Draws the labels that show: not hidden, not nearly transparent, with an area.
+void displayLabels(UIViewObject* view) {
+    if (view->hidden || view->alpha < 0.01)
+        return;
+    Ref<> keep(view);
+    if (asLabel(view) && view->frame.size.width > 0 && view->frame.size.height > 0)
+        objc::send<void>(view, OBJC_SEL("drawRect:"), view->bounds());
+    std::vector<Ref<>> subs = view->subviews;
+    for (const Ref<>& sub : subs)
+        if (auto* v = asView(sub); v && v->superview == view)
+            displayLabels(v);
+}
+
 } // namespace
 
 void requestLayoutPass() {
@@ -74,6 +88,9 @@ void runLayoutPass() {
         for (const Ref<>& w : windows)
             if (auto* window = asView(w))
                 layoutViewTree(window);
+        for (const Ref<>& w : windows)
+            if (auto* window = asView(w))
+                displayLabels(window);
     } catch (...) {
         state->layoutPassRunning = false;
         throw;

@@ -4,7 +4,8 @@
 // runtime, in the next pass: at the next turn of the process's main queue, every visible
 // window lays out its views that need it, from the window down. Other views that a
 // layoutSubviews makes need layout are laid out in the same pass; what a view does to itself
-// while it lays itself out does not lay it out again.
+// while it lays itself out does not lay it out again. After the layout, the pass displays
+// what shows: every visible label draws its text (drawRect:).
 namespace uikit {
 
 struct UIViewObject;

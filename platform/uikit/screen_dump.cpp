@@ -10,6 +10,8 @@
 #include "uikit/ui_image_view.h"
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
+#include "uikit/ui_popover_controller.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_tab_bar.h"
 #include "uikit/ui_table_view.h"
@@ -126,6 +128,11 @@ std::string describeView(id obj) {
     } else if (auto* sw = objc::native_cast<UISwitchObject>(v)) {
         line += sw->on ? " on" : " off";
         addColor(line, "onTint", sw->onTintColor);
+    } else if (auto* slider = asSlider(v)) {
+        line += " value=" + number(slider->value) + " range=" + number(slider->minimumValue) + ".." +
+                number(slider->maximumValue);
+        if (!slider->continuous)
+            line += " notContinuous";
     } else if (auto* field = asTextField(v)) {
         std::string text = textOf(objc::send<Ref<>>(v, OBJC_SEL("text")));
         if (field->secureTextEntry)
@@ -150,6 +157,9 @@ std::string describeView(id obj) {
             line += " editing";
         if (cell->showingDeleteConfirmation)
             line += " showingDelete";
+    } else if (auto* popover = asPopoverView(v)) {
+        line += std::string(" arrow=") + popoverArrowName(popover->arrowDirection) +
+                " anchor=" + rect(popover->anchor);
     } else if (auto* bar = asNavigationBar(v)) {
         addColor(line, "barTint", bar->barTintColor);
     } else if (auto* tabs = asTabBar(v)) {

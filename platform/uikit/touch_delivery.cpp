@@ -79,6 +79,36 @@ TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow) {
     return deliver(window, pointInWindow, Gesture::Tap, 0);
 }
 
+TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int steps) {
+    TouchOutcome outcome;
+    if (!window)
+        return outcome;
+    Ref<> keepWindow(window);
+    outcome.hitView = objc::send<Ref<>>(window, OBJC_SEL("hitTest:withEvent:"), from, nullptr);
+    auto* hit = asView(outcome.hitView.get());
+    if (!hit)
+        return outcome;
+    Ref<UITouchObject> touch = instantiate<UITouchObject>(classNamed("UITouch"));
+    touch->view = hit;
+    touch->window = window;
+    touch->locationInWindow = from;
+    touch->timestamp = deviceNow();
+    Ref<UIEventObject> event = instantiate<UIEventObject>(classNamed("UIEvent"));
+    event->touches = makeSet({Ref<>(touch.get())});
+    event->timestamp = touch->timestamp;
+    objc::send<void>(hit, OBJC_SEL("touchesBegan:withEvent:"), event->touches.get(), event.get());
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        touch->locationInWindow = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        touch->phase = UITouchPhaseMoved;
+        objc::send<void>(hit, OBJC_SEL("touchesMoved:withEvent:"), event->touches.get(), event.get());
+    }
+    touch->locationInWindow = to;
+    touch->phase = UITouchPhaseEnded;
+    objc::send<void>(hit, OBJC_SEL("touchesEnded:withEvent:"), event->touches.get(), event.get());
+    return outcome;
+}
+
 TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, NSUInteger direction) {
     return deliver(window, pointInWindow, Gesture::Swipe, direction);
 }

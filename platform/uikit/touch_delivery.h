@@ -23,6 +23,10 @@ struct TouchOutcome {
 };
 
 TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow);
+// A finger that goes down at `from`, moves to `to` in `steps` even moves (touchesMoved:withEvent:
+// to the view it went down on, each with the touch's new location) and lifts there. No gesture
+// recognizer takes a drag here.
+TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int steps);
 TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, objc::NSUInteger direction);
 
 } // namespace uikit

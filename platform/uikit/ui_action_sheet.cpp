@@ -3,6 +3,7 @@
 #include "foundation/ns.h"
 #include "uikit/process_link.h"
 #include "uikit/ui_color.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_screen.h"
 #include "uikit/uikit_state.h"
 #include "uikit/uikit_support.h"
@@ -12,6 +13,7 @@ namespace uikit {
 namespace {
 
 constexpr double kRowHeight = 50;
+constexpr double kPopoverWidth = 320;
 
 objc::NSInteger addTitle(UIActionSheetObject* self, id title) {
     self->buttonTitles.push_back(copyOf(title));
@@ -25,38 +27,37 @@ void tellDelegate(UIActionSheetObject* self, SEL callback, objc::NSInteger index
 }
 
 void dismiss(UIActionSheetObject* self, objc::NSInteger index) {
-    if (!self->overlay)
+    if (!self->overlay && !self->popover)
         return;
     Ref<> keep(self);
     tellDelegate(self, OBJC_SEL("actionSheet:willDismissWithButtonIndex:"), index);
     Ref<> overlay = std::move(self->overlay);
+    Ref<> popover = std::move(self->popover);
     objc::send<void>(self, OBJC_SEL("removeFromSuperview"));
-    objc::send<void>(overlay, OBJC_SEL("removeFromSuperview"));
+    if (overlay)
+        objc::send<void>(overlay, OBJC_SEL("removeFromSuperview"));
+    if (popover)
+        objc::send<void>(popover, OBJC_SEL("dismissPopoverAnimated:"), true);
     tellDelegate(self, OBJC_SEL("actionSheet:didDismissWithButtonIndex:"), index);
 }
 
-void show(UIActionSheetObject* self, id view) {
-    if (self->overlay || !asView(view))
-        return;
-    CGRect bounds = asView(view)->bounds();
-    Ref<> overlay = allocInitWithFrame("UIView", bounds);
-    asView(overlay.get())->backgroundColor = makeColor(0, 0, 0, 0.4);
-    double height = kRowHeight * static_cast<double>(self->buttonTitles.size() + (self->title ? 1 : 0)) + 16;
-    objc::send<void>(self, OBJC_SEL("setFrame:"),
-                     CGRect{{0, bounds.size.height - height}, {bounds.size.width, height}});
+// Lays the sheet out `width` wide, a row each for its title and its buttons (all but the cancel
+// button unless `withCancel`); answers its height.
+double layoutRows(UIActionSheetObject* self, double width, bool withCancel) {
     self->backgroundColor = makeColor(0.97, 0.97, 0.97, 1);
     for (const Ref<>& v : std::vector<Ref<>>(self->subviews))
         objc::send<void>(v, OBJC_SEL("removeFromSuperview"));
     double y = 8;
     if (self->title) {
-        Ref<> label = allocInitWithFrame("UILabel", CGRect{{8, y}, {bounds.size.width - 16, kRowHeight - 6}});
+        Ref<> label = allocInitWithFrame("UILabel", CGRect{{8, y}, {width - 16, kRowHeight - 6}});
         objc::send<void>(label, OBJC_SEL("setText:"), self->title.get());
         objc::send<void>(self, OBJC_SEL("addSubview:"), label.get());
         y += kRowHeight;
     }
     for (std::size_t i = 0; i < self->buttonTitles.size(); ++i) {
-        Ref<> button =
-            allocInitWithFrame("UIButton", CGRect{{8, y}, {bounds.size.width - 16, kRowHeight - 6}});
+        if (!withCancel && static_cast<objc::NSInteger>(i) == self->cancelButtonIndex)
+            continue;
+        Ref<> button = allocInitWithFrame("UIButton", CGRect{{8, y}, {width - 16, kRowHeight - 6}});
         objc::send<void>(button, OBJC_SEL("setTitle:forState:"), self->buttonTitles[i].get(),
                          UIControlStateNormal);
         bool destructive = static_cast<objc::NSInteger>(i) == self->destructiveButtonIndex;
@@ -69,9 +70,45 @@ void show(UIActionSheetObject* self, id view) {
         objc::send<void>(self, OBJC_SEL("addSubview:"), button.get());
         y += kRowHeight;
     }
+    return y + 8;
+}
+
+void show(UIActionSheetObject* self, id view) {
+    if (self->overlay || self->popover || !asView(view))
+        return;
+    CGRect bounds = asView(view)->bounds();
+    Ref<> overlay = allocInitWithFrame("UIView", bounds);
+    asView(overlay.get())->backgroundColor = makeColor(0, 0, 0, 0.4);
+    double height = layoutRows(self, bounds.size.width, true);
+    objc::send<void>(self, OBJC_SEL("setFrame:"),
+                     CGRect{{0, bounds.size.height - height}, {bounds.size.width, height}});
     objc::send<void>(overlay, OBJC_SEL("addSubview:"), self);
     objc::send<void>(view, OBJC_SEL("addSubview:"), overlay.get());
     self->overlay = overlay;
+}
+
+// On a pad, a sheet shown from a rectangle or a bar button item comes up in a popover anchored
+// there, without its cancel button: a tap outside the popover stands for it.
+void showInPopover(UIActionSheetObject* self, UIViewObject* anchorView, CGRect rect) {
+    if (self->overlay || self->popover)
+        return;
+    if (!anchorView || !anchorView->window())
+        throw objc::Crash("Popovers cannot be presented from a view which does not have a window.");
+    double height = layoutRows(self, kPopoverWidth, false);
+    objc::send<void>(self, OBJC_SEL("setFrame:"), CGRect{{0, 0}, {kPopoverWidth, height}});
+    Ref<> host = allocInit("_UIActionSheetHostingController");
+    objc::send<void>(host, OBJC_SEL("setView:"), self);
+    Ref<> popover = objc::send<Ref<>>(objc::send<Ref<>>(classNamed("UIPopoverController"), OBJC_SEL("alloc")),
+                                      OBJC_SEL("initWithContentViewController:"), host.get());
+    objc::send<void>(popover, OBJC_SEL("setDelegate:"), self);
+    objc::send<void>(popover, OBJC_SEL("setPopoverContentSize:"), CGSize{kPopoverWidth, height});
+    self->popover = popover;
+    objc::send<void>(popover, OBJC_SEL("presentPopoverFromRect:inView:permittedArrowDirections:animated:"),
+                     rect, anchorView, UIPopoverArrowDirectionAny, true);
+}
+
+bool isPad() {
+    return currentProfile().idiom == sim::Idiom::Pad;
 }
 
 Ref<> keyWindow() {
@@ -122,16 +159,37 @@ void installActionSheetClass(Runtime& rt) {
              [](UIActionSheetObject* self, SEL) -> objc::NSInteger { return self->destructiveButtonIndex; });
     b.method("setDestructiveButtonIndex:",
              [](UIActionSheetObject* self, SEL, objc::NSInteger i) { self->destructiveButtonIndex = i; });
-    b.method("isVisible", [](UIActionSheetObject* self, SEL) -> BOOL { return self->overlay != nullptr; });
+    b.method("isVisible", [](UIActionSheetObject* self, SEL) -> BOOL {
+        return self->overlay != nullptr || self->popover != nullptr;
+    });
     b.method("showInView:", [](UIActionSheetObject* self, SEL, id view) { show(self, view); });
-    b.method("showFromRect:inView:animated:",
-             [](UIActionSheetObject* self, SEL, CGRect, id view, BOOL) { show(self, view); });
-    b.method("showFromBarButtonItem:animated:",
-             [](UIActionSheetObject* self, SEL, id, BOOL) { show(self, keyWindow().get()); });
+    b.method("showFromRect:inView:animated:", [](UIActionSheetObject* self, SEL, CGRect rect, id view, BOOL) {
+        if (isPad())
+            showInPopover(self, asView(view), rect);
+        else
+            show(self, view);
+    });
+    b.method("showFromBarButtonItem:animated:", [](UIActionSheetObject* self, SEL, id item, BOOL) {
+        if (!isPad())
+            return show(self, keyWindow().get());
+        UIViewObject* anchor = viewOfBarButtonItem(item);
+        showInPopover(self, anchor, anchor ? anchor->bounds() : CGRect{});
+    });
     b.method("showFromToolbar:", [](UIActionSheetObject* self, SEL, id) { show(self, keyWindow().get()); });
     b.method("showFromTabBar:", [](UIActionSheetObject* self, SEL, id) { show(self, keyWindow().get()); });
     b.method("dismissWithClickedButtonIndex:animated:",
              [](UIActionSheetObject* self, SEL, objc::NSInteger index, BOOL) { dismiss(self, index); });
+    // A tap outside the sheet's popover: the cancel button's click, then the sheet goes by itself
+    // (so the popover, kept up here, tells no more).
+    b.method(
+        "popoverControllerShouldDismissPopover:", [](UIActionSheetObject* self, SEL, id popover) -> BOOL {
+            if (!popover || popover != self->popover.get())
+                return YES;
+            Ref<> keep(self);
+            tellDelegate(self, OBJC_SEL("actionSheet:clickedButtonAtIndex:"), self->cancelButtonIndex);
+            dismiss(self, self->cancelButtonIndex);
+            return NO;
+        });
     b.method("_sheetButtonTapped:", [](UIActionSheetObject* self, SEL, id button) {
         objc::NSInteger index = asView(button) ? asView(button)->tag : self->cancelButtonIndex;
         Ref<> keep(self);

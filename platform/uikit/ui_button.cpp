@@ -1,7 +1,6 @@
 #include "uikit/ui_button.h"
 
 #include "uikit/process_link.h"
-#include "uikit/text_metrics.h"
 #include "uikit/ui_color.h"
 #include "uikit/ui_font.h"
 #include "uikit/ui_image_view.h"
@@ -68,7 +67,7 @@ CGSize imageSize(id image) {
 CGSize contentSize(UIButtonObject* self) {
     CGSize image = imageSize(self->forCurrentState(self->images));
     auto* label = asLabel(self->titleLabel.get());
-    CGSize text = label ? estimatedTextSize(text16Of(label->text), fontPointSize(label->font)) : CGSize{};
+    CGSize text = label ? measuredLabelText(label, 0) : CGSize{};
     return {image.width + text.width, std::max(image.height, text.height)};
 }
 
@@ -187,7 +186,7 @@ void installButtonClass(Runtime& rt) {
         CGRect bounds = self->bounds();
         CGSize image = imageSize(self->forCurrentState(self->images));
         auto* label = asLabel(self->titleLabel.get());
-        CGSize text = label ? estimatedTextSize(text16Of(label->text), fontPointSize(label->font)) : CGSize{};
+        CGSize text = label ? measuredLabelText(label, 0) : CGSize{};
         text.width = std::min(text.width, std::max(0.0, bounds.size.width - image.width));
         CGFloat x = (bounds.size.width - image.width - text.width) / 2;
         if (auto* iv = asView(self->imageView.get()))

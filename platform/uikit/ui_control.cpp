@@ -175,7 +175,20 @@ void installControlClass(Runtime& rt) {
         objc::send<void>(self, OBJC_SEL("setHighlighted:"), true);
         sendControlActions(self, UIControlEventTouchDown, event);
     });
-    b.method("touchesMoved:withEvent:", [](UIControlObject*, SEL, id, id) {});
+    // A finger moving on: the control keeps tracking while continueTracking... answers YES, and
+    // hears of the drag inside or outside.
+    b.method("touchesMoved:withEvent:", [](UIControlObject* self, SEL, id touches, id event) {
+        if (!self->enabled)
+            return;
+        Ref<> touch = objc::send<Ref<>>(touches, OBJC_SEL("anyObject"));
+        if (self->tracking)
+            self->tracking =
+                objc::send<bool>(self, OBJC_SEL("continueTrackingWithTouch:withEvent:"), touch.get(), event);
+        bool inside = pointIsInside(self, touches);
+        objc::send<void>(self, OBJC_SEL("setHighlighted:"), inside);
+        sendControlActions(self, inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside,
+                           event);
+    });
     b.method("touchesEnded:withEvent:", [](UIControlObject* self, SEL, id touches, id event) {
         if (!self->enabled)
             return;

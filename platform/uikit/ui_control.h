@@ -1,7 +1,9 @@
 #pragma once
 // UIControl: target-action by control event, and the states normal, highlighted, disabled
 // and selected. Touches become control events: touch down when a touch begins on an enabled
-// control, touch up inside when it ends there, touch cancel when a gesture took it. Actions go
+// control, drag inside or outside as it moves, touch up inside when it ends there, touch
+// cancel when a gesture took it. While it tracks the touch (beginTracking... answered YES) the
+// control is told continueTracking... at each move and endTracking... at the end. Actions go
 // out through -[UIControl sendAction:to:forEvent:] and -[UIApplication
 // sendAction:to:from:forEvent:]; a nil target means the first responder that answers along the
 // responder chain. An action the target does not answer is the unrecognised-selector crash.

@@ -9,6 +9,7 @@
 #include "uikit/process_link.h"
 #include "uikit/ui_application.h"
 #include "uikit/ui_color.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/uikit_state.h"
 #include "uikit/uikit_support.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kRowHeight = 50;
 constexpr objc::NSInteger kCancelTag = -1;
+constexpr double kPopoverWidth = 320;
 
 using Controller = UIDocumentInteractionControllerObject;
 
@@ -46,12 +48,20 @@ void tell(Controller* self, SEL callback, id argument = nullptr) {
         objc::send<void>(delegate, callback, self);
 }
 
+Ref<> allocPopover() {
+    return objc::send<Ref<>>(classNamed("UIPopoverController"), OBJC_SEL("alloc"));
+}
+
+// The menu goes (from its view, or its popover without a word to the popover's delegate, which
+// is the controller itself) and the delegate hears of it.
 void closeMenu(Controller* self) {
-    if (!self->menu)
+    if (!self->menu && !self->popover)
         return;
     Ref<> keep(self);
-    Ref<> menu = std::move(self->menu);
-    objc::send<void>(menu, OBJC_SEL("removeFromSuperview"));
+    if (Ref<> menu = std::move(self->menu))
+        objc::send<void>(menu, OBJC_SEL("removeFromSuperview"));
+    if (Ref<> popover = std::move(self->popover))
+        objc::send<void>(popover, OBJC_SEL("dismissPopoverAnimated:"), true);
     self->apps.clear();
     tell(self, OBJC_SEL("documentInteractionControllerDidDismissOpenInMenu:"));
 }
@@ -93,33 +103,18 @@ void sendToApp(Controller* self, const std::string& bundleId) {
                 sender ? sender->bundleIdentifier() : std::string());
 }
 
-bool present(Controller* self, id view) {
-    if (self->menu || !asView(view) || !self->url)
-        return false;
-    Ref<> uti = objc::send<Ref<>>(self, OBJC_SEL("UTI"));
-    std::vector<std::string> apps = appsOpeningType(ns::toStd(uti));
-    sim::Device* device = sim::currentDevice();
-    if (apps.empty() || !device)
-        return false;
-    tell(self, OBJC_SEL("documentInteractionControllerWillPresentOpenInMenu:"));
-    self->apps = apps;
-
-    CGRect bounds = asView(view)->bounds();
-    Ref<> menu = allocInitWithFrame("_UIDocumentInteractionOpenInMenu", bounds);
-    asView(menu.get())->backgroundColor = makeColor(0, 0, 0, 0.4);
-    double height = kRowHeight * static_cast<double>(apps.size() + 2) + 16;
-    Ref<> panel =
-        allocInitWithFrame("UIView", CGRect{{0, bounds.size.height - height}, {bounds.size.width, height}});
+// The menu's panel, `width` wide: its title, a button per app and, where asked, Cancel.
+Ref<> menuPanel(Controller* self, sim::Device& device, double width, bool withCancel) {
+    double rows = static_cast<double>(self->apps.size() + (withCancel ? 2 : 1));
+    Ref<> panel = allocInitWithFrame("UIView", CGRect{{0, 0}, {width, kRowHeight * rows + 16}});
     asView(panel.get())->backgroundColor = makeColor(0.97, 0.97, 0.97, 1);
-    objc::send<void>(menu, OBJC_SEL("addSubview:"), panel.get());
     double y = 8;
-    Ref<> label = allocInitWithFrame("UILabel", CGRect{{8, y}, {bounds.size.width - 16, kRowHeight - 6}});
+    Ref<> label = allocInitWithFrame("UILabel", CGRect{{8, y}, {width - 16, kRowHeight - 6}});
     objc::send<void>(label, OBJC_SEL("setText:"), ns::str("Open in...").get());
     objc::send<void>(panel, OBJC_SEL("addSubview:"), label.get());
     y += kRowHeight;
     auto addButton = [&](const std::string& title, objc::NSInteger tag) {
-        Ref<> button =
-            allocInitWithFrame("UIButton", CGRect{{8, y}, {bounds.size.width - 16, kRowHeight - 6}});
+        Ref<> button = allocInitWithFrame("UIButton", CGRect{{8, y}, {width - 16, kRowHeight - 6}});
         objc::send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(title).get(), UIControlStateNormal);
         objc::send<void>(button, OBJC_SEL("setTitleColor:forState:"), makeColor(0, 0.48, 1, 1).get(),
                          UIControlStateNormal);
@@ -129,12 +124,63 @@ bool present(Controller* self, id view) {
         objc::send<void>(panel, OBJC_SEL("addSubview:"), button.get());
         y += kRowHeight;
     };
-    for (std::size_t i = 0; i < apps.size(); ++i)
-        addButton(displayNameOf(*device->findApp(apps[i]), *device), static_cast<objc::NSInteger>(i));
-    addButton("Cancel", kCancelTag);
+    for (std::size_t i = 0; i < self->apps.size(); ++i)
+        addButton(displayNameOf(*device.findApp(self->apps[i]), device), static_cast<objc::NSInteger>(i));
+    if (withCancel)
+        addButton("Cancel", kCancelTag);
+    return panel;
+}
+
+// The apps for the file; false (the menu does not come up) when there are none.
+bool prepare(Controller* self) {
+    if (self->menu || self->popover || !self->url || !sim::currentDevice())
+        return false;
+    Ref<> uti = objc::send<Ref<>>(self, OBJC_SEL("UTI"));
+    std::vector<std::string> apps = appsOpeningType(ns::toStd(uti));
+    if (apps.empty())
+        return false;
+    tell(self, OBJC_SEL("documentInteractionControllerWillPresentOpenInMenu:"));
+    self->apps = apps;
+    return true;
+}
+
+// On a phone the menu slides up at the bottom of a view, over a dimmed overlay of it.
+bool present(Controller* self, id view) {
+    if (!asView(view) || !prepare(self))
+        return false;
+    CGRect bounds = asView(view)->bounds();
+    Ref<> menu = allocInitWithFrame("_UIDocumentInteractionOpenInMenu", bounds);
+    asView(menu.get())->backgroundColor = makeColor(0, 0, 0, 0.4);
+    Ref<> panel = menuPanel(self, *sim::currentDevice(), bounds.size.width, true);
+    auto* p = asView(panel.get());
+    p->frame.origin.y = bounds.size.height - p->frame.size.height;
+    objc::send<void>(menu, OBJC_SEL("addSubview:"), panel.get());
     objc::send<void>(view, OBJC_SEL("addSubview:"), menu.get());
     self->menu = menu;
     return true;
+}
+
+// On a pad the menu comes up in a popover anchored where it is shown from, without Cancel: a tap
+// outside closes it.
+bool presentInPopover(Controller* self, UIViewObject* anchorView, CGRect rect) {
+    if (!anchorView || !anchorView->window())
+        throw objc::Crash("Popovers cannot be presented from a view which does not have a window.");
+    if (!prepare(self))
+        return false;
+    Ref<> panel = menuPanel(self, *sim::currentDevice(), kPopoverWidth, false);
+    Ref<> host = allocInit("_UIDocumentInteractionMenuController");
+    objc::send<void>(host, OBJC_SEL("setView:"), panel.get());
+    Ref<> popover = objc::send<Ref<>>(allocPopover(), OBJC_SEL("initWithContentViewController:"), host.get());
+    objc::send<void>(popover, OBJC_SEL("setDelegate:"), self);
+    objc::send<void>(popover, OBJC_SEL("setPopoverContentSize:"), asView(panel.get())->frame.size);
+    self->popover = popover;
+    objc::send<void>(popover, OBJC_SEL("presentPopoverFromRect:inView:permittedArrowDirections:animated:"),
+                     rect, anchorView, UIPopoverArrowDirectionAny, true);
+    return true;
+}
+
+bool isPad() {
+    return currentProfile().idiom == sim::Idiom::Pad;
 }
 
 Ref<> keyWindow() {
@@ -201,9 +247,24 @@ void installDocumentInteractionControllerClass(Runtime& rt) {
     b.method("delegate", [](Controller* self, SEL) { return self->delegate.lock(); });
     b.method("setDelegate:", [](Controller* self, SEL, id d) { self->delegate = d; });
     b.method("presentOpenInMenuFromRect:inView:animated:",
-             [](Controller* self, SEL, CGRect, id view, BOOL) -> BOOL { return present(self, view); });
-    b.method("presentOpenInMenuFromBarButtonItem:animated:", [](Controller* self, SEL, id, BOOL) -> BOOL {
-        return present(self, keyWindow().get());
+             [](Controller* self, SEL, CGRect rect, id view, BOOL) -> BOOL {
+                 return isPad() ? presentInPopover(self, asView(view), rect) : present(self, view);
+             });
+    b.method(
+        "presentOpenInMenuFromBarButtonItem:animated:", [](Controller* self, SEL, id item, BOOL) -> BOOL {
+            if (!isPad())
+                return present(self, keyWindow().get());
+            UIViewObject* anchor = viewOfBarButtonItem(item);
+            return presentInPopover(self, anchor, anchor ? anchor->bounds() : CGRect{});
+        });
+    // The menu's popover closed by a tap outside it: the menu closed without a choice.
+    b.method("popoverControllerDidDismissPopover:", [](Controller* self, SEL, id popover) {
+        if (popover && popover == self->popover.get()) {
+            self->popover = nullptr;
+            Ref<> keep(self);
+            self->apps.clear();
+            tell(self, OBJC_SEL("documentInteractionControllerDidDismissOpenInMenu:"));
+        }
     });
     b.method("dismissMenuAnimated:", [](Controller* self, SEL, BOOL) { closeMenu(self); });
     b.method("_openInButtonTapped:", [](Controller* self, SEL, id button) {

@@ -1,12 +1,25 @@
 #include "uikit/ui_label.h"
 
 #include "uikit/process_link.h"
-#include "uikit/text_metrics.h"
+#include "uikit/string_drawing.h"
 #include "uikit/ui_color.h"
 #include "uikit/ui_font.h"
 #include "uikit/uikit_support.h"
 
+#include <cmath>
+
 namespace uikit {
+
+CGSize measuredLabelText(UILabelObject* label, double maxWidth) {
+    if (!label || !label->text)
+        return {0, 0};
+    double lineHeight = std::ceil(fontPointSize(label->font) * 1.2);
+    CGSize box{maxWidth > 0 && label->numberOfLines != 1 ? maxWidth : kUnconstrainedTextExtent,
+               label->numberOfLines > 0 ? lineHeight * static_cast<double>(label->numberOfLines)
+                                        : kUnconstrainedTextExtent};
+    return objc::send<CGSize>(label->text, OBJC_SEL("sizeWithFont:constrainedToSize:lineBreakMode:"),
+                              label->font.get(), box, label->lineBreakMode);
+}
 
 void installLabelClass(Runtime& rt) {
     ClassBuilder b(rt, "UILabel", "UIView");
@@ -58,10 +71,15 @@ void installLabelClass(Runtime& rt) {
     b.method("setShadowColor:", [](UILabelObject* self, SEL, id c) { self->shadowColor = c; });
     b.method("shadowOffset", [](UILabelObject* self, SEL) { return self->shadowOffset; });
     b.method("setShadowOffset:", [](UILabelObject* self, SEL, CGSize s) { self->shadowOffset = s; });
-    b.method("sizeThatFits:", [](UILabelObject* self, SEL, CGSize size) {
-        double maxWidth = self->numberOfLines == 1 ? 0 : size.width;
-        return estimatedTextSize(text16Of(self->text), fontPointSize(self->font), self->numberOfLines,
-                                 maxWidth);
+    b.method("sizeThatFits:",
+             [](UILabelObject* self, SEL, CGSize size) { return measuredLabelText(self, size.width); });
+    b.method("drawTextInRect:", [](UILabelObject* self, SEL, CGRect rect) {
+        if (self->text)
+            objc::send<CGSize>(self->text, OBJC_SEL("drawInRect:withFont:lineBreakMode:alignment:"), rect,
+                               self->font.get(), self->lineBreakMode, self->textAlignment);
+    });
+    b.method("drawRect:", [](UILabelObject* self, SEL, CGRect) {
+        objc::send<void>(self, OBJC_SEL("drawTextInRect:"), self->bounds());
     });
     b.build();
 }

@@ -139,7 +139,7 @@ void layoutItems(UINavigationBarObject* self) {
         Ref<> color = titleColor(self);
         label->textColor = color ? color : (isIOS7() ? makeColor(0, 0, 0, 1) : makeColor(1, 1, 1, 1));
         label->textAlignment = NSTextAlignmentCenter;
-        CGSize size = estimatedTextSize(text16Of(label->text), fontPointSize(label->font));
+        CGSize size = measuredLabelText(label, 0);
         label->frame = {{0, 0}, {std::min(size.width, std::max(0.0, right - left)), size.height}};
     }
     if (auto* tv = asView(titleView.get())) {
@@ -162,6 +162,16 @@ void setItems(UINavigationBarObject* self, std::vector<Ref<>> items) {
 void installNavigationBarClass(Runtime& rt) {
     ClassBuilder button(rt, "UINavigationButton", "UIButton");
     button.native<UIBarItemButtonObject>();
+    if (isIOS7()) {
+        // From iOS 7 an item without a tint of its own shows the bar's, and follows it when the
+        // bar's tint changes while the button is up.
+        button.method("tintColorDidChange", [](UIBarItemButtonObject* self, SEL) {
+            Ref<> item = self->item.lock();
+            if (auto* bar = asNavigationBar(self->superview))
+                objc::send<void>(self, OBJC_SEL("setTitleColor:forState:"),
+                                 itemTintColor(bar, item.get()).get(), UIControlStateNormal);
+        });
+    }
     button.build();
 
     ClassBuilder b(rt, "UINavigationBar", "UIView");

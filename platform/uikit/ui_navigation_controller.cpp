@@ -37,8 +37,24 @@ void makeBar(UINavigationControllerObject* self, Class barClass) {
     }
 }
 
-// Shows the top controller's view in the container, under the bar, and the stack's items on
-// the bar.
+// Where the top controller's view goes: from iOS 7 on the whole container, under the bar
+// (scroll views keep their content clear of it with insets); up to iOS 6 the part below the
+// status bar and, while the bar shows and is opaque, below the bar.
+CGRect contentFrame(UINavigationControllerObject* self, UIViewObject* container) {
+    CGRect frame = container->bounds();
+    if (isIOS7())
+        return frame;
+    double top = statusBarInset();
+    auto* bar = asNavigationBar(self->navigationBar.get());
+    if (bar && !self->navigationBarHidden && !bar->translucent)
+        top += kNavigationBarHeight;
+    frame.origin.y += top;
+    frame.size.height = std::max(0.0, frame.size.height - top);
+    return frame;
+}
+
+// Shows the top controller's view in the container (under the bar or below it, by system
+// version) and the stack's items on the bar.
 void syncViews(UINavigationControllerObject* self) {
     auto* bar = asNavigationBar(self->navigationBar.get());
     if (bar) {
@@ -62,8 +78,9 @@ void syncViews(UINavigationControllerObject* self) {
     if (top) {
         Ref<> topView = viewOf(top);
         if (auto* v = asView(topView.get())) {
-            if (v->frame != container->bounds())
-                objc::send<void>(v, OBJC_SEL("setFrame:"), container->bounds());
+            CGRect frame = contentFrame(self, container);
+            if (v->frame != frame)
+                objc::send<void>(v, OBJC_SEL("setFrame:"), frame);
             if (v->superview != container)
                 objc::send<void>(container, OBJC_SEL("insertSubview:atIndex:"), v, NSInteger{0});
         }
@@ -177,6 +194,8 @@ void installNavigationControllerClass(Runtime& rt) {
                  self->navigationBarHidden = hidden;
                  if (auto* bar = asView(self->navigationBar.get()))
                      bar->hidden = hidden;
+                 if (self->view)
+                     syncViews(self); // up to iOS 6 the content moves up or down with the bar
              });
     b.method("isToolbarHidden",
              [](UINavigationControllerObject* self, SEL) -> BOOL { return self->toolbarHidden; });

@@ -280,6 +280,21 @@ bool isEffectivelyVisible(UIViewObject* view) {
     return true;
 }
 
+namespace {
+
+// A view's tint colour changed: it hears of it, and so do the views below it that take their
+// tint from it (those with a tint of their own, and the views below them, keep theirs).
+void tellTintChanged(UIViewObject* view) {
+    Ref<> keep(view);
+    objc::send<void>(view, OBJC_SEL("tintColorDidChange"));
+    std::vector<Ref<>> subs = view->subviews;
+    for (const Ref<>& sub : subs)
+        if (auto* v = asView(sub); v && v->superview == view && !v->tintColor)
+            tellTintChanged(v);
+}
+
+} // namespace
+
 Ref<> effectiveTintColor(UIViewObject* view) {
     for (UIViewObject* v = view; v; v = v->superview)
         if (v->tintColor)
@@ -397,7 +412,12 @@ void installViewClass(Runtime& rt) {
 
     // ---- appearance ---------------------------------------------------------------------------
     b.method("isHidden", [](UIViewObject* self, SEL) -> BOOL { return self->hidden; });
-    b.method("setHidden:", [](UIViewObject* self, SEL, BOOL hidden) { self->hidden = hidden; });
+    b.method("setHidden:", [](UIViewObject* self, SEL, BOOL hidden) {
+        bool shows = self->hidden && !hidden;
+        self->hidden = hidden;
+        if (shows && self->window())
+            requestLayoutPass(); // what shows again is displayed
+    });
     b.method("alpha", [](UIViewObject* self, SEL) -> CGFloat { return self->alpha; });
     b.method("setAlpha:", [](UIViewObject* self, SEL, CGFloat a) { self->alpha = std::clamp(a, 0.0, 1.0); });
     b.method("isOpaque", [](UIViewObject* self, SEL) -> BOOL { return self->opaque; });
@@ -416,7 +436,7 @@ void installViewClass(Runtime& rt) {
         b.method("tintColor", [](UIViewObject* self, SEL) { return effectiveTintColor(self); });
         b.method("setTintColor:", [](UIViewObject* self, SEL, id color) {
             self->tintColor = color;
-            objc::send<void>(self, OBJC_SEL("tintColorDidChange"));
+            tellTintChanged(self);
         });
         b.method("tintColorDidChange", [](UIViewObject*, SEL) {});
         b.method("tintAdjustmentMode", [](UIViewObject*, SEL) -> NSInteger { return 0; });

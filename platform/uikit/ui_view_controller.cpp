@@ -104,10 +104,14 @@ void adjustScrollViewInsets(UIViewControllerObject* vc) {
         return;
     UIKitState* state = processState();
     UIEdgeInsets inset{};
-    inset.top = state && state->statusBarHidden ? 0 : 20;
+    double barsBottom = state && state->statusBarHidden ? 0 : 20;
     if (UIViewControllerObject* nav = ancestorOfClass(vc, "UINavigationController"))
         if (!objc::send<bool>(nav, OBJC_SEL("isNavigationBarHidden")))
-            inset.top += 44;
+            barsBottom += 44;
+    // Only the part of the bars that lies over the view: all of it from iOS 7 on, nothing for a
+    // view that its navigation controller lays below the bar (iOS 6).
+    double viewTop = convertRect(view->superview, view->frame, nullptr).origin.y;
+    inset.top = std::max(0.0, barsBottom - viewTop);
     if (ancestorOfClass(vc, "UITabBarController"))
         inset.bottom = 49;
     if (!(scroll->contentInset == inset))

@@ -61,8 +61,11 @@ objc::CGRect presentationFrame(UIViewControllerObject* presented, objc::CGRect w
 
 // The screen's content starts below the status and navigation bars and ends above a tab bar:
 // the scroll view that is a controller's view (or its view's first subview) gets content
-// insets that keep its content clear of them (automaticallyAdjustsScrollViewInsets). Views
-// take the whole screen on every iOS version here, so this holds on iOS 6 as well.
+// insets that keep its content clear of them (automaticallyAdjustsScrollViewInsets), as far
+// as they lie over the view: from iOS 7 on views take the whole screen, under the bars; up to
+// iOS 6 a navigation controller lays its top view below its bar, and the stand-in lays views
+// over the status bar, so there the inset is the status bar's alone, where the view lies under
+// it.
 void adjustScrollViewInsets(UIViewControllerObject* controller);
 
 void installViewControllerClass(objc::Runtime& rt);

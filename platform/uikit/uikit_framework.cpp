@@ -4,6 +4,7 @@
 #include "runtime/class_builder.h"
 #include "uikit/ca_layer.h"
 #include "uikit/foundation_fallbacks.h"
+#include "uikit/string_drawing.h"
 #include "uikit/ui_action_sheet.h"
 #include "uikit/ui_activity.h"
 #include "uikit/ui_alert_view.h"
@@ -20,9 +21,11 @@
 #include "uikit/ui_label.h"
 #include "uikit/ui_navigation_bar.h"
 #include "uikit/ui_navigation_controller.h"
+#include "uikit/ui_popover_controller.h"
 #include "uikit/ui_responder.h"
 #include "uikit/ui_screen.h"
 #include "uikit/ui_scroll_view.h"
+#include "uikit/ui_slider.h"
 #include "uikit/ui_switch.h"
 #include "uikit/ui_tab_bar.h"
 #include "uikit/ui_table_view.h"
@@ -40,6 +43,7 @@ namespace {
 
 void installUIKit(objc::Runtime& rt) {
     installFoundationFallbacks(rt);
+    installStringDrawingAdditions(rt);
     installColorClass(rt);
     installFontClass(rt);
     installImageClass(rt);
@@ -58,6 +62,7 @@ void installUIKit(objc::Runtime& rt) {
     installControlClass(rt);
     installButtonClass(rt);
     installSwitchClass(rt);
+    installSliderClass(rt);
     installTextFieldClass(rt);
     installScrollViewClass(rt);
     installTableViewCellClasses(rt);
@@ -73,6 +78,7 @@ void installUIKit(objc::Runtime& rt) {
     installTableViewControllerClass(rt);
     installActivityClasses(rt);
     installDocumentInteractionControllerClass(rt);
+    installPopoverControllerClass(rt);
 }
 
 } // namespace

@@ -28,6 +28,9 @@ struct UIKitState {
     std::deque<objc::Ref<>> alerts;
     objc::Ref<> alertWindow; // the window alerts are shown in, made on first use
 
+    // The popover controllers up, in the order they came up (kept while up).
+    std::vector<objc::Ref<>> popovers;
+
     // The view controllers on screen (appearing or appeared), parents before children.
     std::vector<objc::Ref<>> controllersOnScreen;
     // Appearance updates asked for while one runs; run after it, in order.

@@ -3,6 +3,8 @@
 
 #include "chatlock/pin_hash.h"
 #include "foundation/ns.h"
+#include "plist/value.hpp"
+#include "plist/xml_writer.hpp"
 
 #include <gmock/gmock.h>
 
@@ -168,6 +170,29 @@ TEST_F(LockedChatsPageTest, AListDamagedWhileThePageIsUpIsKeptAsideAndItsRowsSav
     EXPECT_THAT(rows(screen), ElementsAre("Alice", "Carol"));
     EXPECT_EQ(dev.lockedChats(), (std::vector<std::string>{"Alice", "Carol"}));
     EXPECT_EQ(dev.readFile(dev.listFile() + ".damaged"), torn);
+}
+
+// Entries of the list that are not names (a number, a dictionary) get no row: a row's label
+// showing one would end the messenger. Deleting a row leaves them in the file.
+TEST_F(LockedChatsPageTest, EntriesThatAreNotNamesGetNoRow) {
+    plist::Array list;
+    list.emplace_back(std::string("Alice"));
+    list.emplace_back(42);
+    list.emplace_back(std::string("Bob"));
+    list.emplace_back(plist::Dictionary{});
+    dev.device().writeFile(dev.listFile(), plist::writeXML(plist::Value(std::move(list))));
+    Driver screen = page();
+    ASSERT_TRUE(screen.running()) << screen.process().crashReason();
+    EXPECT_EQ(topController(screen), "BRTTableViewController");
+    EXPECT_THAT(rows(screen), ElementsAre("Alice", "Bob"));
+
+    screen.deleteRow("Alice");
+    EXPECT_TRUE(screen.running());
+    EXPECT_THAT(rows(screen), ElementsAre("Bob"));
+    std::string file = dev.device().readFile(dev.listFile());
+    EXPECT_EQ(file.find("Alice"), std::string::npos);
+    EXPECT_NE(file.find("<integer>42</integer>"), std::string::npos) << file;
+    EXPECT_NE(file.find("Bob"), std::string::npos);
 }
 
 TEST_F(LockedChatsPageTest, AnEmptyListShowsAnEmptyPageWithoutTheAlert) {

@@ -94,6 +94,49 @@ TEST(MessageActivity, SendsTheSongAsAudioWithTheBody) {
     }
 }
 
+struct MessageCase {
+    const char* name;
+    const char* profile;
+    bool iMessage, mms;
+    bool attached; // the device can send attachments: the composer carries the song
+    friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MessageByCapability : public ::testing::TestWithParam<MessageCase> {};
+
+// Attachments go by a phone's MMS or by iMessage on any device; a device that sends text but no
+// attachments (a phone with MMS off and no iMessage) gets the composer empty, without the body.
+TEST_P(MessageByCapability, FillsTheComposerOnlyWhereAttachmentsCanGo) {
+    const MessageCase& c = GetParam();
+    MusicDevice d(c.profile);
+    if (c.iMessage)
+        messageui::addMessagesAccount(d.device(), "ada@example.com");
+    messageui::setMMSEnabled(d.device(), c.mms);
+    auto song = d.addSong("Pocket", "m4a");
+    d.launch();
+    d.pick("Pocket");
+    d.driver().chooseActivity("Message");
+    EXPECT_EQ(d.driver().exists(ViewQuery::withText("Sent Through Brimolt Tweak")), c.attached);
+    d.driver().tap(ViewQuery::withText("Send"));
+    d.settle();
+    auto sent = messageui::sentMessages(d.device());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, c.attached ? "Sent Through Brimolt Tweak" : "");
+    ASSERT_EQ(sent[0].attachments.size(), c.attached ? 1u : 0u);
+    if (c.attached) {
+        EXPECT_EQ(sent[0].attachments[0].fileName, "Song.m4a");
+        EXPECT_EQ(sent[0].attachments[0].bytes, d.libraryBytes(song));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, MessageByCapability,
+    ::testing::Values(MessageCase{"PhoneWithMMS", "iphone5-ios7", false, true, true},
+                      MessageCase{"PhoneWithoutMMS", "iphone5-ios7", false, false, false},
+                      MessageCase{"PhoneWithoutMMSWithIMessage", "iphone5-ios7", true, false, true},
+                      MessageCase{"PadWithIMessage", "ipad-ios7", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A song file that is gone when the composer is filled: the mail goes without attachment.
 TEST(MailActivity, SongFileGoneBeforeChoosingSendsTheMailWithoutAttachment) {
     MusicDevice d;

@@ -7,6 +7,7 @@
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 #include "uikit/ui_activity.h"
+#include "uikit/ui_popover_controller.h"
 
 #include <algorithm>
 #include <atomic>
@@ -235,58 +236,99 @@ TEST(OpenInActivity, RectIsNeverSeenHalfWritten) {
     runIn(p, [&] { activity = nullptr; });
 }
 
-// On a pad whose super view controller is a popover controller, the popover is dismissed (its
-// delegate told) and the menu comes up at once, from the rectangle in the super view.
-TEST(OpenInActivity, OnAPadDismissesAPopoverAndOpensTheMenuAtOnce) {
+// On a pad whose share sheet is shown in a popover (the activity's super view controller), the
+// popover is closed (its delegate told, by the activity: closing a popover from the app tells
+// the delegate nothing) and the menu comes up at once, in a popover of its own anchored at the
+// rectangle in the super view. Choosing the messenger hands the song over; a tap outside the
+// menu closes it without a choice. Either way the activity completes and the app ends.
+class PadPopover : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PadPopover, ClosesTheSheetsPopoverAndOpensTheMenuAtTheRectangle) {
+    const bool chooseMessenger = GetParam();
     MusicDevice d("ipad-ios7");
     d.installMessenger();
     d.device().writeFile(std::string(kMusicFolder) + "Song.mp3", "mp3");
     sim::Process& p = d.launch();
     std::vector<std::string> calls;
+    const objc::CGRect rect{{100, 200}, {300, 50}};
+    objc::CGRect anchor{};
     runIn(p, [&] {
         auto* out = &calls;
         objc::ClassBuilder delegate(objc::Runtime::require(), "PopoverDelegateRecorder", "NSObject");
         delegate.method("popoverControllerDidDismissPopover:",
-                        [out](id, objc::SEL, id) { out->push_back("delegate told"); });
+                        [out](id, objc::SEL, id) { out->push_back("popover delegate told"); });
         delegate.build();
-        objc::ClassBuilder popover(objc::Runtime::require(), "PopoverStandIn", "NSObject");
-        popover.ivar("_delegate");
-        popover.method("dismissPopoverAnimated:",
-                       [out](id, objc::SEL, bool) { out->push_back("popover dismissed"); });
-        popover.method("delegate", [](id self, objc::SEL) {
-            return objc::object_getIvar(
-                self, objc::class_getInstanceVariable(objc::object_getClass(self), "_delegate"));
-        });
-        popover.build();
-
-        Ref<> popoverObject = send<Ref<>>(
-            send<Ref<>>(objc::objc_getClass("PopoverStandIn"), OBJC_SEL("alloc")), OBJC_SEL("init"));
-        Ref<> delegateObject = send<Ref<>>(
+        Ref<> recorder = send<Ref<>>(
             send<Ref<>>(objc::objc_getClass("PopoverDelegateRecorder"), OBJC_SEL("alloc")), OBJC_SEL("init"));
-        objc::object_setIvar(
-            popoverObject, objc::class_getInstanceVariable(objc::object_getClass(popoverObject), "_delegate"),
-            delegateObject);
-        p.state<KeptObjects>().objects.push_back(popoverObject);
 
         Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
-        Ref<> window = send<Ref<>>(app, OBJC_SEL("keyWindow"));
-        Ref<> activity = send<Ref<>>(objc::objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc"));
-        activity = send<Ref<>>(activity, OBJC_SEL("initWithView:andRect:"), window.get(),
-                               objc::CGRect{{10, 10}, {100, 100}});
-        send<void>(activity, OBJC_SEL("setSuperViewController:"), popoverObject.get());
-        send<void>(activity, OBJC_SEL("prepareWithActivityItems:"),
-                   ns::array({ns::fileURL(std::string(kMusicFolder) + "Song.mp3")}).get());
-        p.state<KeptObjects>().objects.push_back(activity); // as the popover's sheet would keep it
-        send<void>(activity, OBJC_SEL("performActivity"));
-        // The menu is up before any transition has run.
-        EXPECT_TRUE(send<Ref<>>(activity, OBJC_SEL("docController")));
+        Ref<> navigation =
+            send<Ref<>>(send<Ref<>>(app, OBJC_SEL("delegate")), OBJC_SEL("navigationController"));
+        Ref<> picker = send<Ref<>>(send<Ref<>>(navigation, OBJC_SEL("topViewController")),
+                                   OBJC_SEL("presentedViewController"));
+        Ref<> pickerView = send<Ref<>>(picker, OBJC_SEL("view"));
+        anchor = uikit::convertRect(objc::native_cast<uikit::UIViewObject>(pickerView.get()), rect, nullptr);
+        Ref<> activity = send<Ref<>>(send<Ref<>>(objc::objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc")),
+                                     OBJC_SEL("initWithView:andRect:"), pickerView.get(), rect);
+        Ref<> sheet =
+            send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIActivityViewController"), OBJC_SEL("alloc")),
+                        OBJC_SEL("initWithActivityItems:applicationActivities:"),
+                        ns::array({ns::fileURL(std::string(kMusicFolder) + "Song.mp3")}).get(),
+                        ns::array({activity}).get());
+        Ref<> popover =
+            send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIPopoverController"), OBJC_SEL("alloc")),
+                        OBJC_SEL("initWithContentViewController:"), sheet.get());
+        send<void>(popover, OBJC_SEL("setDelegate:"), recorder.get());
+        auto* outcomes = &d.sheetOutcomes;
+        send<void>(sheet, OBJC_SEL("setCompletionHandler:"),
+                   objc::block_make([outcomes](id type, bool completed) {
+                       outcomes->emplace_back(ns::toStd(type), completed);
+                   }).get());
+        send<void>(activity, OBJC_SEL("setSuperViewController:"), popover.get());
+        send<void>(popover, OBJC_SEL("presentPopoverFromRect:inView:permittedArrowDirections:animated:"),
+                   rect, pickerView.get(), uikit::UIPopoverArrowDirectionAny, true);
+        // The app keeps its popover and the popover's delegate, as it must.
+        p.state<KeptObjects>().objects.push_back(popover);
+        p.state<KeptObjects>().objects.push_back(recorder);
     });
-    EXPECT_THAT(calls, ElementsAre("popover dismissed", "delegate told"));
-    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("WhatsApp")));
-    d.driver().tap(ViewQuery::withText("Cancel"));
     d.settle();
+    EXPECT_EQ(d.controllersOnScreen().back(), "UIActivityViewController") << "the sheet is up in its popover";
+    d.driver().chooseActivity("OpenIN ...");
+    EXPECT_THAT(calls, ElementsAre("popover delegate told"));
+    EXPECT_FALSE(d.driver().exists(ViewQuery::ofClass("UIActivityButton")))
+        << "the sheet's popover is closed";
+    std::string screen = d.driver().dump();
+    std::string menuAnchor = "anchor=(" + std::to_string(static_cast<int>(anchor.origin.x)) + "," +
+                             std::to_string(static_cast<int>(anchor.origin.y)) + ",300,50)";
+    EXPECT_NE(screen.find(menuAnchor), std::string::npos) << screen;
+    EXPECT_TRUE(d.driver().exists(ViewQuery::withText("WhatsApp")));
+    // The menu's popover has no Cancel (the picker below keeps its own).
+    Ref<> menu = d.driver().find(ViewQuery::ofClass("_UIPopoverView"));
+    std::vector<Ref<>> cancels = d.driver().findAll(ViewQuery::withText("Cancel"));
+    runIn(p, [&] {
+        for (const Ref<>& c : cancels)
+            EXPECT_FALSE(objc::native_cast<uikit::UIViewObject>(c.get())->isDescendantOf(
+                objc::native_cast<uikit::UIViewObject>(menu.get())));
+        menu = nullptr;
+        cancels.clear();
+    });
+
+    if (chooseMessenger)
+        d.driver().tap("WhatsApp");
+    else
+        d.driver().tapOutsidePopover();
+    d.settle();
+    EXPECT_THAT(calls, ElementsAre("popover delegate told")) << "told once";
+    EXPECT_THAT(d.sheetOutcomes, ElementsAre(std::pair<std::string, bool>{"ZEPOpenInActivity", true}));
     EXPECT_EQ(d.app(), nullptr);
+    std::string inbox = d.device().findApp(kMessenger)->homePath + "/Documents/Inbox/Song.mp3";
+    EXPECT_EQ(d.device().exists(inbox), chooseMessenger);
+    EXPECT_EQ(d.device().findRunning(kMessenger) != nullptr, chooseMessenger);
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenInActivity, PadPopover, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "ChoosingTheMessenger" : "TappingOutside";
+});
 
 // Without a super view controller, performing shows nothing and ends the app at once.
 TEST(OpenInActivity, PerformingWithoutSuperViewControllerEndsTheApp) {

@@ -155,6 +155,7 @@ struct SheetCase {
     const char* profile;
     bool mailAccount;
     std::vector<std::string> offered;
+    bool messagesAccount = false;
     friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.profile; }
 };
 
@@ -167,6 +168,8 @@ TEST_P(SheetByDevice, OffersTheSuitesActivities) {
     MusicDevice d(c.profile);
     if (c.mailAccount)
         d.addMailAccount();
+    if (c.messagesAccount)
+        messageui::addMessagesAccount(d.device(), "ada@example.com");
     d.addSong("Song A", "wav");
     d.launch();
     d.pick("Song A");
@@ -178,9 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SheetCase{"iphone4s-ios6", true, {"OpenIN ...", "Mail"}},
                       SheetCase{"iphone5-ios7", true, {"AirDrop", "OpenIN ...", "Mail", "Message"}},
                       SheetCase{"iphone5s-ios7", false, {"AirDrop", "OpenIN ...", "Message"}},
-                      // A pad without iMessage cannot send messages.
-                      SheetCase{"ipad-ios7", true, {"AirDrop", "OpenIN ...", "Mail"}}),
-    [](const auto& info) { return testName(info.param.profile); });
+                      // A pad without iMessage cannot send messages; with it, it can.
+                      SheetCase{"ipad-ios7", true, {"AirDrop", "OpenIN ...", "Mail"}},
+                      SheetCase{"ipad-ios7", false, {"AirDrop", "OpenIN ...", "Message"}, true}),
+    [](const auto& info) {
+        return testName(info.param.profile) + (info.param.messagesAccount ? "_with_iMessage" : "");
+    });
 
 class OpenInByDevice : public ::testing::TestWithParam<const char*> {};
 

@@ -10,6 +10,19 @@ namespace {
 
 using uikit::automation::ViewQuery;
 
+// The picker's sliders: hue, saturation, brightness.
+enum Slider { kHue = 1, kSaturation = 2, kBrightness = 3 };
+
+ViewQuery slider(Slider which) {
+    return {{}, "UISlider", {}, static_cast<objc::NSInteger>(which), 0};
+}
+
+// Sets the sliders in the order given.
+void setSliders(uikit::automation::Driver& driver, std::initializer_list<std::pair<Slider, double>> values) {
+    for (const auto& [which, value] : values)
+        driver.setSlider(slider(which), value);
+}
+
 TEST(PaneColorRows, APickIsStoredAtOnceAndClosingThePickerPosts) {
     PaneDevice d;
     d.device().writeFile(preferencePath(kColorDomain),
@@ -20,11 +33,13 @@ TEST(PaneColorRows, APickIsStoredAtOnceAndClosingThePickerPosts) {
     driver.tapRow("Chat background colour");
     EXPECT_EQ(driver.controllersOnScreen().back(), "ColorPickerController");
 
-    driver.tap("#FF0000");
+    // From the white it opens on: full saturation gives red, stored as the finger moves.
+    driver.setSlider(slider(kSaturation), 1);
     EXPECT_EQ(d.preference(kColorDomain, "BGColor"), plist::Value("#FF0000"));
     EXPECT_EQ(d.preference(kColorDomain, "enableColors"), plist::Value(true));
-    driver.tap("#00FF00");
+    driver.setSlider(slider(kHue), 1.0 / 3);
     EXPECT_EQ(d.preference(kColorDomain, "BGColor"), plist::Value("#00FF00"));
+    EXPECT_TRUE(driver.exists(ViewQuery::withText("#00FF00").inClass("UILabel")));
     EXPECT_EQ(d.deliveries(changed), 0);
 
     driver.goBack();
@@ -45,7 +60,7 @@ TEST(PaneColorRows, EachRowStoresUnderItsOwnKey) {
     for (const auto& [label, key] : rows) {
         SCOPED_TRACE(label);
         driver.tapRow(label);
-        driver.tap("#0000FF");
+        setSliders(driver, {{kSaturation, 1}, {kHue, 2.0 / 3}});
         driver.goBack();
         EXPECT_EQ(d.preference(kColorDomain, key), plist::Value("#0000FF"));
     }
@@ -56,11 +71,14 @@ TEST(PaneColorRows, ThePickerOffersHueSaturationAndBrightnessWithoutAlpha) {
     PaneDevice d;
     auto driver = d.openFirstPane();
     driver.tapRow("Tab bar");
-    // A hue between red and yellow is on offer; the colour cube's half steps and alpha are not.
-    driver.tap("#FF7F00");
-    EXPECT_FALSE(driver.exists(ViewQuery::withText("#7F7F00")));
-    EXPECT_FALSE(driver.exists(ViewQuery::withText("50%")));
-    EXPECT_EQ(d.preference(kColorDomain, "TabBar"), plist::Value("#FF7F00"));
+    EXPECT_EQ(driver.findAll(ViewQuery::ofClass("UISlider")).size(), 3u);
+    for (const char* name : {"Hue", "Saturation", "Brightness"})
+        EXPECT_TRUE(driver.exists(ViewQuery::withText(name))) << name;
+    EXPECT_FALSE(driver.exists(ViewQuery::withText("Alpha")));
+    EXPECT_FALSE(driver.exists(ViewQuery::withText("Red")));
+    // Any colour the theme shows can be picked: the pane header's own purple, say.
+    setSliders(driver, {{kHue, 0.83987}, {kSaturation, 0.53968}, {kBrightness, 0.37059}});
+    EXPECT_EQ(d.preference(kColorDomain, "TabBar"), plist::Value("#5E2B5C"));
 }
 
 TEST(PaneColorRows, ThePickerOpensOnTheStoredColour) {
@@ -71,6 +89,21 @@ TEST(PaneColorRows, ThePickerOpensOnTheStoredColour) {
     auto driver = d.openFirstPane();
     driver.tapRow("Tab bar");
     EXPECT_TRUE(driver.exists(ViewQuery::withText("#336699").inClass("UILabel")));
+    // Its sliders stand at the colour's hue, saturation and brightness.
+    std::vector<objc::Ref<>> sliders;
+    for (Slider which : {kHue, kSaturation, kBrightness})
+        sliders.push_back(driver.find(slider(which)));
+    std::vector<double> values;
+    d.runInSettings([&] {
+        for (const objc::Ref<>& s : sliders)
+            values.push_back(objc::send<objc::CGFloat>(s, OBJC_SEL("value")));
+        sliders.clear();
+    });
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NEAR(values[0], 7.0 / 12, 1e-6);
+    EXPECT_NEAR(values[1], 2.0 / 3, 1e-6);
+    EXPECT_NEAR(values[2], 0.6, 1e-6);
+    EXPECT_EQ(d.preference(kColorDomain, "TabBar"), plist::Value("#336699")) << "opening stores nothing";
 }
 
 // A colour row that names no notification: the pick is stored, closing posts nothing.
@@ -92,9 +125,9 @@ TEST(PaneColorRows, ARowWithoutNotificationPostsNothing) {
         objc::send<void>(pane, OBJC_SEL("openColorPicker:"), spec.get());
     });
     driver.settle();
-    driver.tap("#FFFFFF");
+    driver.setSlider(slider(kBrightness), 0);
     driver.goBack();
-    EXPECT_EQ(d.preference(kColorDomain, "BGColor"), plist::Value("#FFFFFF"));
+    EXPECT_EQ(d.preference(kColorDomain, "BGColor"), plist::Value("#000000"));
     EXPECT_EQ(d.deliveries(changed), 0);
 }
 

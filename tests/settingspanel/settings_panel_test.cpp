@@ -242,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"2.11.14", "WASettingsViewController", withArchive(), 55}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.screenClass); });
 
+// A finger on the connection-status button: up to iOS 6 the settings screen lies below the
+// opaque navigation bar, so the button takes the tap and the screen updates its status; from
+// iOS 7 the screen lies under the bar and the tap lands on the bar.
+TEST(Panel, TheStatusButtonTakesAFingerBelowIOS6sBarAndNotUnderIOS7s) {
+    for (const char* profile : {"iphone4s-ios6", "iphone5-ios7"}) {
+        SCOPED_TRACE(profile);
+        const bool ios6 = std::string(profile) == "iphone4s-ios6";
+        SettingsDevice d(profile);
+        d.installLibrary();
+        d.installProbe();
+        d.writeSwitch(true);
+        d.installMessenger(kCopy0, kLaterVersion);
+        Driver screen = d.openSettings(kCopy0);
+        const std::string updates = "probe: WASettingsViewController updateConnectionStatus";
+        std::size_t before = d.logLines(updates);
+        uikit::automation::TapResult tap =
+            screen.tap(ViewQuery::withText("Connected").inClass("RippleButton"));
+        EXPECT_EQ(tap.reachedTarget, ios6) << tap.hitDescription;
+        EXPECT_EQ(d.logLines(updates), before + (ios6 ? 1 : 0));
+        EXPECT_TRUE(screen.process().isRunning());
+    }
+}
+
 TEST(Panel, WithTheSwitchOffTheScreenIsTheHostsAlone) {
     SettingsDevice d;
     d.installLibrary();

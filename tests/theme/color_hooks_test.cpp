@@ -43,6 +43,7 @@ ColorFile allColors(bool enableColors, bool enableCHBGColors) {
 // What the theme may have laid on the screens, read straight from the views.
 struct Look {
     Color barTint, barItems, barTitle, grayBackground; // the chat list's navigation bar
+    Color barButton; // its "Broadcast Lists" button, on the first chat list the messenger shows
     Color tabBarTint, tabItems;
     bool tabTranslucent = true;
     std::vector<Color> headerLabels; // the chat screen's header, first line, second, activity
@@ -58,7 +59,9 @@ Look lookOf(ThemeDevice& d, sim::Process& p) {
     auto screen = d.driver(p);
     Ref<> bar = screen.find(ViewQuery::ofClass("_WANoBlurNavigationBar"));
     Ref<> tabBar = screen.find(ViewQuery::ofClass("UITabBar"));
+    Ref<> listsButton = screen.find(ViewQuery::withText("Broadcast Lists").inClass("UINavigationButton"));
     runIn(p, [&] {
+        look.barButton = componentsOf(objc::send<Ref<>>(listsButton, OBJC_SEL("currentTitleColor")));
         auto* nav = uikit::asNavigationBar(bar);
         look.barTint = componentsOf(nav->barTintColor);
         look.barItems = componentsOf(nav->tintColor);
@@ -108,6 +111,7 @@ TEST(ThemeColors, OnIOS7TheSwitchesDecideWhatTakesTheUsersColours) {
             Look look = lookOf(d, p);
             EXPECT_EQ(look.barTint, colors ? kNavigationBar : plain.barTint);
             EXPECT_EQ(look.barItems, colors ? kItems : plain.barItems);
+            EXPECT_EQ(look.barButton, colors ? kItems : plain.barButton) << "at once, before any push";
             EXPECT_EQ(look.barTitle, colors ? kItems : plain.barTitle);
             EXPECT_EQ(look.grayBackground, colors ? kNavigationBar : plain.grayBackground);
             EXPECT_EQ(look.tabBarTint, colors ? kTabBar : plain.tabBarTint);

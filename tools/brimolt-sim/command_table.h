@@ -55,10 +55,10 @@ const CommandTable& scenarioCommands();
 // The groups, each in its own file.
 void addDeviceCommands(CommandTable& table);      // profile, boot, install, launch, quit, advance, prefs
 void addInteractionCommands(CommandTable& table); // tap, type, alert, swipe, back, deliveries
-void addShareCommands(CommandTable& table);       // tap-view, share-sheet, choose-activity
+void addShareCommands(CommandTable& table);       // tap-view, set-slider, share-sheet, choose-activity
 void addInspectionCommands(CommandTable& table);  // screen, syslog, cat, ls, receipts, bulletins, echo
 void addExpectationCommands(CommandTable& table); // expect ...
-void addMusicCommands(CommandTable& table);       // add-song, mail-account, sent-mail, sent-messages
+void addMusicCommands(CommandTable& table);       // add-song, mail-account, messages-account, mms, sent-...
 void addPreferenceCommands(CommandTable& table);  // switch, expect switch
 
 // "launch <bundle id>"

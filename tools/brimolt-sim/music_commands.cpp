@@ -1,6 +1,7 @@
 // Commands for the device's music library and its mail and message accounts: adding songs the
 // picker then lists (sample songs encoded with FFmpeg, or audio files of the host), setting up
-// a mail account (so the Mail activity is offered), and listing what the composers sent.
+// a mail account (so the Mail activity is offered), an iMessage account and a phone's MMS (what
+// Messages can send), and listing what the composers sent.
 #include "command_table.h"
 #include "script_error.h"
 #include "session.h"
@@ -79,6 +80,21 @@ void runMailAccount(Session& s, const Arguments& a) {
     s.out().result("mail account " + a[0]);
 }
 
+void runMessagesAccount(Session& s, const Arguments& a) {
+    messageui::addMessagesAccount(s.device(), a[0]);
+    s.out().result("iMessage account " + a[0]);
+}
+
+void checkOnOff(const Arguments& a) {
+    if (a[0] != "on" && a[0] != "off")
+        throw StepFailure("\"" + a[0] + "\" is neither on nor off");
+}
+
+void runMMS(Session& s, const Arguments& a) {
+    messageui::setMMSEnabled(s.device(), a[0] == "on");
+    s.out().result(std::string("MMS ") + a[0]);
+}
+
 void runSentMail(Session& s, const Arguments&) {
     auto mails = messageui::sentMail(s.device());
     if (mails.empty())
@@ -116,6 +132,16 @@ void addMusicCommands(CommandTable& t) {
            1,
            {},
            runMailAccount});
+    t.add({"messages-account",
+           "<address>",
+           "signs an iMessage address in: messages, attachments included, can be sent (a pad needs one)",
+           1,
+           1,
+           {},
+           runMessagesAccount});
+    t.add({"mms", "on|off",
+           "turns a phone's MMS on (as it starts) or off: without it only iMessage sends attachments", 1, 1,
+           checkOnOff, runMMS});
     t.add({"sent-mail", "", "prints the mail the device sent, with its attachments", 0, 0, {}, runSentMail});
     t.add({"sent-messages",
            "",

@@ -1,6 +1,6 @@
 // Commands for views found by class or image and for the share sheet: tapping the n-th view of a
-// class (a grid cell has no text to find it by) or a view showing an image file, listing what
-// the sheet on screen offers, choosing one of its activities.
+// class (a grid cell has no text to find it by) or a view showing an image file, setting the
+// n-th slider, listing what the sheet on screen offers, choosing one of its activities.
 #include "command_table.h"
 #include "screen_view.h"
 #include "script.h"
@@ -52,6 +52,38 @@ void runTapImage(Session& s, const Arguments& a) {
     });
 }
 
+std::size_t sliderIndex(const Arguments& a) {
+    std::size_t n = 0;
+    auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), n);
+    if (ec != std::errc() || end != a[0].data() + a[0].size() || n == 0)
+        throw StepFailure("\"" + a[0] + "\" is no position (1 is the first)");
+    return n - 1;
+}
+
+double sliderValue(const Arguments& a) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), value);
+    if (ec != std::errc() || end != a[1].data() + a[1].size())
+        throw StepFailure("\"" + a[1] + "\" is no number");
+    return value;
+}
+
+void checkSetSlider(const Arguments& a) {
+    sliderIndex(a);
+    sliderValue(a);
+}
+
+// set-slider <n> <value>: sliders in the order they were added (back to front), as tap-view.
+void runSetSlider(Session& s, const Arguments& a) {
+    std::size_t n = sliderIndex(a);
+    actOnScreen(s, [&](Driver& d) {
+        std::size_t count = d.findAll(ViewQuery::ofClass("UISlider")).size();
+        if (n >= count)
+            throw StepFailure("there are " + std::to_string(count) + " sliders on screen");
+        d.setSlider(ViewQuery::ofClass("UISlider").nth(count - 1 - n), sliderValue(a));
+    });
+}
+
 void runShareSheet(Session& s, const Arguments&) {
     actOnScreen(s, [&](Driver& d) {
         auto offered = d.offeredActivities();
@@ -79,6 +111,9 @@ void addShareCommands(CommandTable& t) {
            1,
            {},
            runTapImage});
+    t.add({"set-slider", "<n> <value>",
+           "drags the thumb of the n-th slider on screen (in the order they were added) to the value", 2, 2,
+           checkSetSlider, runSetSlider});
     t.add({"share-sheet",
            "",
            "lists the activities the share sheet on screen offers",
