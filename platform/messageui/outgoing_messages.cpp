@@ -103,7 +103,7 @@ void setMMSEnabled(const sim::Device& device, bool enabled) {
     auto root = readPlist(device, kMessagesSettingsFile);
     plist::Dictionary settings = root && root->dictionary() ? *root->dictionary() : plist::Dictionary{};
     settings.set("MMSEnabled", enabled);
-    device.writeFile(kMessagesSettingsFile, plist::writeXML(plist::Value(std::move(settings))));
+    device.writeFile(kMessagesSettingsFile, plist::write(plist::Value(std::move(settings))));
 }
 
 namespace {
