@@ -125,7 +125,7 @@ TEST_P(MessageByCapability, FillsTheComposerOnlyWhereAttachmentsCanGo) {
     ASSERT_EQ(sent[0].attachments.size(), c.attached ? 1u : 0u);
     if (c.attached) {
         EXPECT_EQ(sent[0].attachments[0].fileName, "Song.m4a");
-        EXPECT_EQ(sent[0].attachments[0].bytes, d.libraryBytes(song));
+        EXPECT_EQ(sent[0].attachments[0].bytes, d.songFile("m4a"));
     }
 }
 
