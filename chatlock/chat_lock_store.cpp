@@ -2,6 +2,7 @@
 
 #include "chatlock/pin_hash.h"
 #include "common/damaged_file.h"
+#include "common/salted_secret.h"
 #include "foundation/ns.h"
 
 namespace brimolt::chatlock::store {
@@ -82,7 +83,7 @@ bool storedPinMatches(id typedPin) {
 }
 
 void storePin(id pin) {
-    std::optional<std::string> hashed = hashPin(ns::toStd(pin));
+    std::optional<std::string> hashed = saltSecret(ns::toStd(pin));
     if (!hashed)
         return; // nothing is written rather than a PIN in the clear
     Ref<> file = readPinFile();

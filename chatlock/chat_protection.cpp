@@ -4,7 +4,6 @@
 #include "chatlock/method_installer.h"
 #include "chatlock/pin_prompts.h"
 #include "chatlock/unlock_offer.h"
-#include "common/hook_group.h"
 #include "common/library_instance.h"
 #include "components/pin_entry_controller.h"
 #include "components/ripple_button.h"
@@ -29,7 +28,8 @@ ChatProtection::ChatProtection() {
 ChatProtection::~ChatProtection() = default;
 
 void ChatProtection::ChatLockCtor() {
-    MethodInstaller installer;
+    installer_ = std::make_unique<MethodInstaller>();
+    MethodInstaller& installer = *installer_;
     installPrivacyScreen(installer);
     installChatRows(installer);
     installChatScreen(installer);
@@ -40,25 +40,22 @@ void ChatProtection::ChatLockCtor() {
 void ChatProtection::addCheckingAnswers(MethodInstaller& installer, const char* className,
                                         CheckingAnswers answers) {
     installer.add(className, components::kPinLengthSelector,
-                  objc::imp_make([](id, SEL, id) -> NSUInteger { return kPinLength; }),
-                  archTypes("I@:@", "Q@:@"));
+                  [](id, SEL, id) -> NSUInteger { return kPinLength; });
     installer.add(className, components::kIsPinValidSelector,
-                  objc::imp_make([this, isValid = answers.isPinValid](id self, SEL, id, id pin) -> BOOL {
+                  [this, isValid = answers.isPinValid](id self, SEL, id, id pin) -> BOOL {
                       if (isValid(self, pin))
                           return true;
                       retryRule.wrongPin();
                       return false;
-                  }),
-                  archTypes("c@:@@", "B@:@@"));
+                  });
     installer.add(className, components::kUserCanRetrySelector,
-                  objc::imp_make([this](id, SEL, id) -> BOOL { return retryRule.userCanRetry(); }),
-                  archTypes("c@:@", "B@:@"));
+                  [this](id, SEL, id) -> BOOL { return retryRule.userCanRetry(); });
     installer.add(className, components::kIncorrectPinSelector,
-                  objc::imp_make([this](id, SEL, id) { retryRule.incorrectPinEntered(); }), "v@:@");
+                  [this](id, SEL, id) { retryRule.incorrectPinEntered(); });
     installer.add(className, components::kDismissAfterSuccessSelector,
-                  objc::imp_make([after = answers.afterSuccess](id self, SEL, id) { after(self); }), "v@:@");
+                  [after = answers.afterSuccess](id self, SEL, id) { after(self); });
     installer.add(className, components::kDismissAfterFailureSelector,
-                  objc::imp_make([after = answers.afterFailure](id self, SEL, id) { after(self); }), "v@:@");
+                  [after = answers.afterFailure](id self, SEL, id) { after(self); });
 }
 
 } // namespace brimolt::chatlock

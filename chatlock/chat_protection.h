@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace brimolt::chatlock {
@@ -57,20 +58,12 @@ class ChatProtection : public sim::LoadedLibrary {
     void rowUnlockDone(objc::id row);
 
     // The chat screen.
-    void chatScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated);
+    void chatScreenWillAppear(objc::id screen);
     void chatScreenDidDisappear(objc::id screen);
     bool chatOpenedForThisShowing(objc::id screen) const;
 
-    // One slot per replaced method: the implementation the replacement calls.
-    objc::IMP privacyViewWillAppear_ = nullptr;
-    objc::IMP optionsLayoutSubviews_ = nullptr;
-    objc::IMP rowLayoutSubviews_ = nullptr;
-    objc::IMP rowSetShowExitInsteadOfDelete_ = nullptr;
-    objc::IMP chatViewWillAppear_ = nullptr;
-    objc::IMP chatViewDidAppear_ = nullptr;
-    objc::IMP chatViewDidDisappear_ = nullptr;
-    objc::IMP chatListPresentChatSession_ = nullptr;
-    objc::IMP didFinishLaunching_ = nullptr;
+    // Owns the slots of the replaced methods for the library's life.
+    std::unique_ptr<MethodInstaller> installer_;
 
     // Chat screens opened with a right PIN, for the showing in progress.
     std::vector<objc::Weak<>> openedChatScreens_;

@@ -80,20 +80,17 @@ void ChatProtection::rowUnlockDone(id row) {
 }
 
 void ChatProtection::installChatRows(MethodInstaller& installer) {
-    installer.replace<void>(kEditOptionsClass, "layoutSubviews", &optionsLayoutSubviews_,
-                            [this](id self, SEL cmd) {
-                                NSLog("***[Brimolt]******* LockChat");
-                                objc::imp_call<void>(optionsLayoutSubviews_, self, cmd);
-                                layOutEditOptions(self);
-                            });
-    installer.replace<void>(kChatRowClass, "layoutSubviews", &rowLayoutSubviews_, [this](id self, SEL cmd) {
-        objc::imp_call<void>(rowLayoutSubviews_, self, cmd);
+    installer.replace<void()>(kEditOptionsClass, "layoutSubviews", [](auto original, id self, SEL cmd) {
+        NSLog("***[Brimolt]******* LockChat");
+        original(self, cmd);
+        layOutEditOptions(self);
+    });
+    installer.replace<void()>(kChatRowClass, "layoutSubviews", [this](auto original, id self, SEL cmd) {
+        original(self, cmd);
         chatRowLayout(self);
     });
-    installer.add(kChatRowClass, "waLockChatAction",
-                  objc::imp_make([this](id self, SEL) { waLockChatAction(self); }), "v@:");
-    installer.add(kChatRowClass, "waUnlockChatAction",
-                  objc::imp_make([this](id self, SEL) { waUnlockChatAction(self); }), "v@:");
+    installer.add(kChatRowClass, "waLockChatAction", [this](id self, SEL) { waLockChatAction(self); });
+    installer.add(kChatRowClass, "waUnlockChatAction", [this](id self, SEL) { waUnlockChatAction(self); });
     addCheckingAnswers(
         installer, kChatRowClass,
         {[this](id row, id pin) { return unlockRowWithPin(row, pin); },
@@ -102,11 +99,10 @@ void ChatProtection::installChatRows(MethodInstaller& installer) {
              showAlert("Brimolt", ns::format("%@ Chat didn't unlock ( Wrong Password )", rowDisplayName(row)),
                        "Done");
          }});
-    installer.replace<void, BOOL>(
-        kChatRowClass, "setShowExitInsteadOfDelete:", &rowSetShowExitInsteadOfDelete_,
-        [this](id self, SEL cmd, BOOL) {
-            objc::imp_call<void>(rowSetShowExitInsteadOfDelete_, self, cmd, BOOL{true});
-        });
+    installer.replace<void(BOOL)>(kChatRowClass,
+                                  "setShowExitInsteadOfDelete:", [](auto original, id self, SEL cmd, BOOL) {
+                                      original(self, cmd, BOOL{true});
+                                  });
 }
 
 void ChatProtection::chatRowLayout(id row) {

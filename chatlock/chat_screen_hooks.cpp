@@ -5,7 +5,6 @@
 #include "chatlock/host_names.h"
 #include "chatlock/method_installer.h"
 #include "chatlock/pin_prompts.h"
-#include "common/hook_group.h"
 #include "common/host_ivar.h"
 #include "components/pin_entry_controller.h"
 #include "foundation/ns.h"
@@ -35,22 +34,24 @@ Ref<> chatName(id screen) {
 } // namespace
 
 void ChatProtection::installChatScreen(MethodInstaller& installer) {
-    installer.replace<void, BOOL>(
-        kChatScreenClass, "viewWillAppear:", &chatViewWillAppear_,
-        [this](id self, SEL cmd, BOOL animated) { chatScreenWillAppear(self, cmd, animated); });
-    installer.replace<void, BOOL>(
-        kChatScreenClass, "viewDidAppear:", &chatViewDidAppear_, [this](id self, SEL cmd, BOOL animated) {
-            objc::imp_call<void>(chatViewDidAppear_, self, cmd, animated);
+    installer.replace<void(BOOL)>(kChatScreenClass,
+                                  "viewWillAppear:", [this](auto original, id self, SEL cmd, BOOL animated) {
+                                      original(self, cmd, animated);
+                                      chatScreenWillAppear(self);
+                                  });
+    installer.replace<void(BOOL)>(
+        kChatScreenClass, "viewDidAppear:", [](auto original, id self, SEL cmd, BOOL animated) {
+            original(self, cmd, animated);
             send<void>(notificationCenter(), OBJC_SEL("postNotificationName:object:"),
                        ns::str(kKeyboardWillHide), static_cast<id>(nullptr));
         });
     // The notification centre keeps a registration past its observer's end on the systems
     // served, so a chat bar manager's registrations end when its chat screen goes away.
-    installer.replace<void, BOOL>(kChatScreenClass, "viewDidDisappear:", &chatViewDidDisappear_,
-                                  [this](id self, SEL cmd, BOOL animated) {
-                                      objc::imp_call<void>(chatViewDidDisappear_, self, cmd, animated);
-                                      chatScreenDidDisappear(self);
-                                  });
+    installer.replace<void(BOOL)>(
+        kChatScreenClass, "viewDidDisappear:", [this](auto original, id self, SEL cmd, BOOL animated) {
+            original(self, cmd, animated);
+            chatScreenDidDisappear(self);
+        });
     addCheckingAnswers(
         installer, kChatScreenClass,
         {[](id, id pin) { return store::storedPinMatches(pin); },
@@ -64,9 +65,7 @@ void ChatProtection::installChatScreen(MethodInstaller& installer) {
          }});
 }
 
-void ChatProtection::chatScreenWillAppear(id screen, SEL cmd, BOOL animated) {
-    objc::imp_call<void>(chatViewWillAppear_, screen, cmd, animated);
-
+void ChatProtection::chatScreenWillAppear(id screen) {
     Ref<> manager = hostIvar(screen, "_chatBarManager");
     if (manager && objc::objc_responds(manager, OBJC_SEL("hideKeyboard")))
         send<void>(notificationCenter(), OBJC_SEL("addObserver:selector:name:object:"), manager,
@@ -102,10 +101,9 @@ void ChatProtection::chatScreenDidDisappear(id screen) {
 }
 
 void ChatProtection::installChatList(MethodInstaller& installer) {
-    installer.replace<void, id, id, id, id>(
-        kChatListClass,
-        "presentChatSession:highlightedMessage:atIndexPath:inTableView:", &chatListPresentChatSession_,
-        [this](id self, SEL cmd, id session, id message, id indexPath, id table) {
+    installer.replace<void(id, id, id, id)>(
+        kChatListClass, "presentChatSession:highlightedMessage:atIndexPath:inTableView:",
+        [](auto original, id self, SEL cmd, id session, id message, id indexPath, id table) {
             Ref<> name = sessionDisplayName(session);
             if (store::isChatLocked(name)) {
                 Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
@@ -116,32 +114,28 @@ void ChatProtection::installChatList(MethodInstaller& installer) {
                 send<void>(alert, OBJC_SEL("show"));
                 return;
             }
-            objc::imp_call<void>(chatListPresentChatSession_, self, cmd, session, message, indexPath, table);
+            original(self, cmd, session, message, indexPath, table);
         });
 }
 
 void ChatProtection::installAppDelegate(MethodInstaller& installer) {
-    installer.replace<BOOL, id, id>(
-        kAppDelegateClass, "application:didFinishLaunchingWithOptions:", &didFinishLaunching_,
-        [this](id self, SEL cmd, id application, id options) {
-            if (!store::pinStored()) {
-                Ref<> list = askHost(self, OBJC_SEL("chatListViewController"));
-                if (list)
-                    showPinPrompt("set your password", self, list, true);
-            }
-            return objc::imp_call<BOOL>(didFinishLaunching_, self, cmd, application, options);
-        });
+    installer.replace<BOOL(id, id)>(kAppDelegateClass, "application:didFinishLaunchingWithOptions:",
+                                    [](auto original, id self, SEL cmd, id application, id options) {
+                                        if (!store::pinStored()) {
+                                            Ref<> list = askHost(self, OBJC_SEL("chatListViewController"));
+                                            if (list)
+                                                showPinPrompt("set your password", self, list, true);
+                                        }
+                                        return original(self, cmd, application, options);
+                                    });
     installer.add(kAppDelegateClass, components::kPinLengthSelector,
-                  objc::imp_make([](id, SEL, id) -> objc::NSUInteger { return kPinLength; }),
-                  archTypes("I@:@", "Q@:@"));
-    installer.add(kAppDelegateClass, components::kIsPinValidSelector,
-                  objc::imp_make([](id, SEL, id, id pin) -> BOOL {
-                      // Any four digits are taken, once; a PIN stored meanwhile is kept.
-                      if (!store::pinStored())
-                          store::storePin(pin);
-                      return true;
-                  }),
-                  archTypes("c@:@@", "B@:@@"));
+                  [](id, SEL, id) -> objc::NSUInteger { return kPinLength; });
+    installer.add(kAppDelegateClass, components::kIsPinValidSelector, [](id, SEL, id, id pin) -> BOOL {
+        // Any four digits are taken, once; a PIN stored meanwhile is kept.
+        if (!store::pinStored())
+            store::storePin(pin);
+        return true;
+    });
 }
 
 } // namespace brimolt::chatlock

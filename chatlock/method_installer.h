@@ -1,26 +1,41 @@
 #pragma once
 // Installs the chat lock's methods on the messenger's classes through the object runtime alone.
 //
-// Replacing (class C, selector S, replacement R, slot): the slot first gets a super call, an
-// implementation that asks the runtime at each call for the implementation that C's superclass
-// (as it was when C was first met) has then, and calls it. R is then added to C; that succeeds
-// when C only inherits S, and the super call stays in the slot. When C has its own method for
-// S, R takes its place and the slot gets the implementation it had. A missing class or method
-// leaves the entry without effect, silently.
+// Replacing (class C, selector S, replacement R): the replacement's slot, which the installer
+// owns, first gets a super call, an implementation that asks the runtime at each call for the
+// implementation that C's superclass (as it was when C was first met) has then, and calls it.
+// R is then added to C; that succeeds when C only inherits S, and the super call stays in the
+// slot. When C has its own method for S, R takes its place and the slot gets the
+// implementation it had. R is handed only its own slot's implementation (`original`). A
+// missing class or method leaves the entry without effect, silently.
 //
-// Adding never replaces: a class that has its own method of that selector keeps it.
+// Adding never replaces: a class that has its own method of that selector keeps it. An added
+// method carries the type string of its C++ signature on the running processor.
+#include "common/hook_group.h"
 #include "runtime/runtime.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace brimolt::chatlock {
 
+template <class Sig> struct SuperCall;
+template <class R, class... A> struct SuperCall<R(A...)> {
+    static objc::IMP make(objc::Class superclass) {
+        return objc::imp_make([superclass](objc::id self, objc::SEL cmd, A... args) -> R {
+            return objc::imp_call<R>(objc::class_getMethodImplementation(superclass, cmd), self, cmd,
+                                     args...);
+        });
+    }
+};
+
 class MethodInstaller {
   public:
-    // R and A... are the C++ result and argument types of the method (after self and _cmd).
-    template <class R, class... A, class F>
-    void replace(const char* className, const char* selector, objc::IMP* slot, F&& replacement) {
+    // `replacement(original, self, cmd, args...)`; Sig is the method's result and arguments
+    // after the receiver and selector: `void(objc::BOOL)`.
+    template <class Sig, class F> void replace(const char* className, const char* selector, F replacement) {
         objc::Class cls = objc::objc_getClass(className);
         if (!cls)
             return;
@@ -29,21 +44,27 @@ class MethodInstaller {
         objc::Method method = objc::class_getInstanceMethod(cls, sel);
         if (!method)
             return;
-        *slot = objc::imp_make([superclass](objc::id self, objc::SEL cmd, A... args) -> R {
-            return objc::imp_call<R>(objc::class_getMethodImplementation(superclass, cmd), self, cmd,
-                                     args...);
-        });
-        objc::IMP imp = objc::imp_make(std::forward<F>(replacement));
+        objc::IMP& slot = *slots_.emplace_back(std::make_unique<objc::IMP>(SuperCall<Sig>::make(superclass)));
+        objc::IMP imp = ReplacementOf<Sig>::make(slot, std::move(replacement));
         if (!objc::class_addMethod(cls, sel, imp, objc::method_getTypeEncoding(method)))
-            *slot = objc::method_setImplementation(method, imp);
+            slot = objc::method_setImplementation(method, imp);
     }
 
-    // Adds a method; the result is not looked at.
-    void add(const char* className, const char* selector, objc::IMP implementation, const std::string& types);
+    // Adds `implementation(self, cmd, args...)`; the result is not looked at.
+    template <class F> void add(const char* className, const char* selector, F implementation) {
+        objc::Class cls = objc::objc_getClass(className);
+        if (!cls)
+            return;
+        objc::class_addMethod(cls, objc::sel_registerName(selector),
+                              objc::imp_make(std::move(implementation)),
+                              objc::imp_typesFor<F>(objc::Runtime::require().is64()).c_str());
+    }
 
   private:
     objc::Class superclassOf(objc::Class cls);
     std::map<objc::Class, objc::Class> superclasses_;
+    // Each slot lives apart, so a replacement's hold on it never moves.
+    std::vector<std::unique_ptr<objc::IMP>> slots_;
 };
 
 } // namespace brimolt::chatlock

@@ -11,10 +11,6 @@ bool isFourDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string> hashPin(std::string_view pin) {
-    return saltSecret(pin);
-}
-
 bool isUsableStoredPin(std::string_view stored) {
     return isFourDigits(stored) || saltedSecretWithinWrittenCost(stored);
 }

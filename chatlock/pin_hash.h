@@ -2,18 +2,13 @@
 // The stored form of the chat-lock PIN: an Argon2id hash string (salt and parameters in the
 // string itself, a fresh random salt at each hashing). A stored value of exactly four decimal
 // digits is a PIN kept as typed by an earlier version of the lock and is compared as it is; a
-// hash string never has that form.
-#include <optional>
-#include <string>
+// hash string never has that form. A PIN is hashed with saltSecret (common/salted_secret.h).
 #include <string_view>
 
 namespace brimolt::chatlock {
 
 // Whether `text` is exactly four characters, each one of "0" to "9".
 bool isFourDigits(std::string_view text);
-
-// The salted hash of a PIN; nullopt when hashing fails (out of memory).
-std::optional<std::string> hashPin(std::string_view pin);
 
 // Whether a stored value is a PIN the lock can check: four digits kept as typed, or a hash string
 // asking no more work than the lock's own hashing (the cost is read from the string, so a higher

@@ -33,13 +33,12 @@ Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
 } // namespace
 
 void ChatProtection::installPrivacyScreen(MethodInstaller& installer) {
-    installer.replace<void, BOOL>(kPrivacyScreenClass, "viewWillAppear:", &privacyViewWillAppear_,
-                                  [this](id self, SEL cmd, BOOL animated) {
-                                      objc::imp_call<void>(privacyViewWillAppear_, self, cmd, animated);
+    installer.replace<void(BOOL)>(kPrivacyScreenClass,
+                                  "viewWillAppear:", [this](auto original, id self, SEL cmd, BOOL animated) {
+                                      original(self, cmd, animated);
                                       privacyScreenWillAppear(self);
                                   });
-    installer.add(kPrivacyScreenClass, "lockWasPressed",
-                  objc::imp_make([this](id self, SEL) { lockWasPressed(self); }), "v@:");
+    installer.add(kPrivacyScreenClass, "lockWasPressed", [this](id self, SEL) { lockWasPressed(self); });
     addCheckingAnswers(
         installer, kPrivacyScreenClass,
         {[](id, id pin) { return store::storedPinMatches(pin); },

@@ -4,22 +4,6 @@
 
 namespace brimolt {
 
-std::string archTypes(const char* types32, const char* types64) {
-    return objc::Runtime::require().is64() ? types64 : types32;
-}
-
-HookGroup& HookGroup::replace(const char* className, const char* selector, objc::IMP replacement,
-                              objc::IMP* slot) {
-    entries_.push_back({className, selector, true, replacement, slot, {}});
-    return *this;
-}
-
-HookGroup& HookGroup::add(const char* className, const char* selector, objc::IMP implementation,
-                          std::string types) {
-    entries_.push_back({className, selector, false, implementation, nullptr, std::move(types)});
-    return *this;
-}
-
 void HookGroup::install() const {
     const std::string* lastName = nullptr;
     objc::Class cls = nullptr;
@@ -31,7 +15,7 @@ void HookGroup::install() const {
         if (!cls)
             continue;
         objc::SEL sel = objc::sel_registerName(e.selector);
-        if (e.replaces)
+        if (e.slot)
             objc::MSHookMessageEx(cls, sel, e.implementation, e.slot);
         else
             objc::class_addMethod(cls, sel, e.implementation, e.types.c_str());

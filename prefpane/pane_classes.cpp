@@ -1,9 +1,9 @@
 #include "prefpane/pane_classes.h"
 
+#include "common/salted_secret.h"
 #include "prefpane/pane_settings.h"
 #include "prefpane/runtime_helpers.h"
 #include "prefpane/share_action.h"
-#include "prefpane/stored_password.h"
 
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
@@ -61,7 +61,7 @@ void openColorPicker(id pane, id specifier) {
 void storeLaunchPassword(id pane, id value, id specifier) {
     if (!ns::isString(value))
         return;
-    auto stored = hashLaunchPassword(ns::toStd(value));
+    auto stored = saltSecret(ns::toStd(value));
     if (!stored) {
         NSLog("*****Brimolt***** :: %@", ns::str("the launch password could not be hashed; nothing stored"));
         return;

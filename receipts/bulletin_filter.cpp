@@ -10,7 +10,6 @@
 namespace brimolt::receipts {
 
 using objc::id;
-using objc::IMP;
 using objc::NSUInteger;
 using objc::Ref;
 using objc::SEL;
@@ -70,8 +69,9 @@ std::string bulletinRecordPath() {
         send<Ref<>>(documents, OBJC_SEL("stringByAppendingPathComponent:"), ns::str("BRTFile.txt")));
 }
 
-void Hushmark::filterBulletin(id self, SEL cmd, id observer, id bulletin, NSUInteger feed, IMP replaced) {
-    auto passOn = [&] { objc::imp_call<void>(replaced, self, cmd, observer, bulletin, feed); };
+void Hushmark::filterBulletin(const Original<void(id, id, NSUInteger)>& original, id self, SEL cmd,
+                              id observer, id bulletin, NSUInteger feed) {
+    auto passOn = [&] { original(self, cmd, observer, bulletin, feed); };
 
     if (!readMark.load(std::memory_order_relaxed))
         return passOn();

@@ -25,52 +25,12 @@ constexpr std::array<const char*, 3> kBulletinObservers{"SBBulletinObserverViewC
 
 // ---- the receipt replacements ------------------------------------------------------------
 // Each holds the receipt back while readMark is on; otherwise passes the call on unchanged.
-void XMPPConnection_sendDeliveryReceiptAck(Hushmark& lib, IMP replaced, id self, SEL cmd, id ack) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, ack);
-}
-void XMPPConnection_sendDeliveryReceiptsForChatMessages(Hushmark& lib, IMP replaced, id self, SEL cmd,
-                                                        id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, messages);
-}
-void XMPPConnection_internalSendDeliveryReceiptsForStanzas(Hushmark& lib, IMP replaced, id self, SEL cmd,
-                                                           id stanzas) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, stanzas);
-}
-// The one receipt call that is always passed on: held back, it goes with no messages and
-// no completion.
-void XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(Hushmark& lib, IMP replaced, id self,
-                                                                   SEL cmd, id messages, id completion) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        objc::imp_call<void>(replaced, self, cmd, nullptr, nullptr);
-    else
-        objc::imp_call<void>(replaced, self, cmd, messages, completion);
-}
-void XMPPConnection_sendDeliveryReceiptsForMessages(Hushmark& lib, IMP replaced, id self, SEL cmd,
-                                                    id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, messages);
-}
-void XMPPConnection_sendRReceiptsForChatMessages(Hushmark& lib, IMP replaced, id self, SEL cmd, id messages) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, messages);
-}
-void XMPPConnection_sendPlayedReceiptForMessage(Hushmark& lib, IMP replaced, id self, SEL cmd, id message) {
-    if (lib.readMark.load(std::memory_order_relaxed))
-        return;
-    objc::imp_call<void>(replaced, self, cmd, message);
-}
-
-using OneArgument = void (*)(Hushmark&, IMP, id, SEL, id);
-IMP oneArgumentHook(Hushmark& lib, IMP* slot, OneArgument body) {
-    return objc::imp_make([&lib, slot, body](id self, SEL cmd, id arg) { body(lib, *slot, self, cmd, arg); });
+auto heldBackWhileReadMark(Hushmark& lib) {
+    return [&lib](auto original, id self, SEL cmd, id argument) {
+        if (lib.readMark.load(std::memory_order_relaxed))
+            return;
+        original(self, cmd, argument);
+    };
 }
 } // namespace
 
@@ -97,53 +57,50 @@ void Hushmark::initReadMarkTweak() {
 }
 
 void Hushmark::installBulletinHooks() {
+    // Outside any group: in every process, each with a slot of its own.
     for (std::size_t i = 0; i < kBulletinObservers.size(); ++i) {
-        IMP* slot = &bulletinSlots_[i];
-        IMP replacement =
-            objc::imp_make([this, slot](id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
-                filterBulletin(self, cmd, observer, bulletin, feed, *slot);
+        IMP& slot = bulletinSlots_[i];
+        IMP replacement = ReplacementOf<void(id, id, NSUInteger)>::make(
+            slot, [this](auto original, id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
+                filterBulletin(original, self, cmd, observer, bulletin, feed);
             });
         objc::MSHookMessageEx(objc::objc_getClass(kBulletinObservers[i]),
-                              OBJC_SEL("observer:addBulletin:forFeed:"), replacement, slot);
+                              OBJC_SEL("observer:addBulletin:forFeed:"), replacement, &slot);
     }
 }
 
 void Hushmark::installReceiptGroup(int copy) {
     const std::string digit = copy == 0 ? "" : std::to_string(copy);
     if (isOldHostVersion()) {
-        auto& slots = oldGroupSlots_[copy];
-        HookGroup group("WHATSOLD" + digit);
-        group.replace("XMPPConnection", "sendDeliveryReceiptAck:",
-                      oneArgumentHook(*this, &slots[0], XMPPConnection_sendDeliveryReceiptAck), &slots[0]);
-        group.replace("XMPPConnection", "sendDeliveryReceiptsForChatMessages:",
-                      oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForChatMessages),
-                      &slots[1]);
-        group.replace(
-            "XMPPConnection", "internalSendDeliveryReceiptsForStanzas:",
-            oneArgumentHook(*this, &slots[2], XMPPConnection_internalSendDeliveryReceiptsForStanzas),
-            &slots[2]);
+        HookGroup& group = group_.emplace("WHATSOLD" + digit);
+        group.replace<void(id)>("XMPPConnection", "sendDeliveryReceiptAck:", heldBackWhileReadMark(*this));
+        group.replace<void(id)>("XMPPConnection",
+                                "sendDeliveryReceiptsForChatMessages:", heldBackWhileReadMark(*this));
+        group.replace<void(id)>("XMPPConnection",
+                                "internalSendDeliveryReceiptsForStanzas:", heldBackWhileReadMark(*this));
         group.install();
-        installedGroup_ = group.name();
         return;
     }
-    auto& slots = newGroupSlots_[copy];
-    HookGroup group("WHATSNEW" + digit);
-    IMP* completionSlot = &slots[0];
-    group.replace("XMPPConnection", "sendDeliveryReceiptsForChatMessages:completion:",
-                  objc::imp_make([this, completionSlot](id self, SEL cmd, id messages, id completion) {
-                      XMPPConnection_sendDeliveryReceiptsForChatMessages_completion(
-                          *this, *completionSlot, self, cmd, messages, completion);
-                  }),
-                  completionSlot);
-    group.replace("XMPPConnection", "sendDeliveryReceiptsForMessages:",
-                  oneArgumentHook(*this, &slots[1], XMPPConnection_sendDeliveryReceiptsForMessages),
-                  &slots[1]);
-    group.replace("XMPPConnection", "sendRReceiptsForChatMessages:",
-                  oneArgumentHook(*this, &slots[2], XMPPConnection_sendRReceiptsForChatMessages), &slots[2]);
-    group.replace("XMPPConnection", "sendPlayedReceiptForMessage:",
-                  oneArgumentHook(*this, &slots[3], XMPPConnection_sendPlayedReceiptForMessage), &slots[3]);
+    HookGroup& group = group_.emplace("WHATSNEW" + digit);
+    // The one receipt call that is always passed on: held back, it goes with no messages and
+    // no completion.
+    group.replace<void(id, id)>("XMPPConnection", "sendDeliveryReceiptsForChatMessages:completion:",
+                                [this](auto original, id self, SEL cmd, id messages, id completion) {
+                                    if (readMark.load(std::memory_order_relaxed))
+                                        original(self, cmd, nullptr, nullptr);
+                                    else
+                                        original(self, cmd, messages, completion);
+                                });
+    group.replace<void(id)>("XMPPConnection",
+                            "sendDeliveryReceiptsForMessages:", heldBackWhileReadMark(*this));
+    group.replace<void(id)>("XMPPConnection", "sendRReceiptsForChatMessages:", heldBackWhileReadMark(*this));
+    group.replace<void(id)>("XMPPConnection", "sendPlayedReceiptForMessage:", heldBackWhileReadMark(*this));
     group.install();
-    installedGroup_ = group.name();
+}
+
+const std::string& Hushmark::installedGroup() const {
+    static const std::string none;
+    return group_ ? group_->name() : none;
 }
 
 void Hushmark::loadReadMark() {

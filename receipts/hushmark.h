@@ -2,12 +2,14 @@
 // hushmark: withholds the messenger's receipts in the served host copy while `readMark` is
 // on, and in SpringBoard shows each messenger bulletin only once, using a record file of
 // the bulletin keys already seen.
+#include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace brimolt::receipts {
@@ -31,11 +33,11 @@ class Hushmark : public sim::LoadedLibrary {
     // thread) sets it: an atomic, so every reader sees either value.
     std::atomic<bool> readMark{false};
 
-    const std::string& installedGroup() const { return installedGroup_; }
+    const std::string& installedGroup() const;
 
-    // The bulletin replacements' shared filter; `replaced` is the calling replacement's slot.
-    void filterBulletin(objc::id self, objc::SEL cmd, objc::id observer, objc::id bulletin,
-                        objc::NSUInteger feed, objc::IMP replaced);
+    // The bulletin replacements' shared filter; `original` is the calling replacement's own.
+    void filterBulletin(const Original<void(objc::id, objc::id, objc::NSUInteger)>& original, objc::id self,
+                        objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed);
 
   private:
     void installBulletinHooks();
@@ -45,10 +47,8 @@ class Hushmark : public sim::LoadedLibrary {
     // Slots of the bulletin replacements: SBBulletinObserverViewController,
     // SBBulletinBannerController, SBLockScreenNotificationListController.
     std::array<objc::IMP, 3> bulletinSlots_{};
-    // Slots of the receipt groups, per host copy: WHATSOLD (3 methods) and WHATSNEW (4).
-    std::array<std::array<objc::IMP, 3>, 6> oldGroupSlots_{};
-    std::array<std::array<objc::IMP, 4>, 6> newGroupSlots_{};
-    std::string installedGroup_;
+    // The receipt group installed in this process, with its slots.
+    std::optional<HookGroup> group_;
 };
 
 // The key of a bulletin: the last 21 UTF-16 code units of its publisher bulletin identifier

@@ -14,7 +14,6 @@ namespace brimolt::settingspanel {
 
 using objc::BOOL;
 using objc::id;
-using objc::IMP;
 using objc::Ref;
 using objc::SEL;
 using objc::send;
@@ -43,26 +42,22 @@ void BRTNewSettings::installNewSettingsHooks() {
                                &BRTNewSettings::PreferencesChangedCallback);
 }
 
-void BRTNewSettings::installGroup(Group& group) {
-    const Group* g = &group;
-    HookGroup hooks(group.name);
-    hooks.replace(group.settingsScreen,
-                  "viewDidAppear:", objc::imp_make([this, g](id self, SEL cmd, BOOL animated) {
-                      settingsScreenDidAppear(self, cmd, animated, *g);
-                  }),
-                  &group.viewDidAppearSlot);
+void BRTNewSettings::installGroup(const Group& group) {
+    HookGroup& hooks = hooks_.emplace(group.name);
+    hooks.replace<void(BOOL)>(group.settingsScreen, "viewDidAppear:",
+                              [this, old = group.old](auto original, id self, SEL cmd, BOOL animated) {
+                                  original(self, cmd, animated);
+                                  settingsScreenDidAppear(self, old);
+                              });
     // The profile screen tells its delegate when it is done; the settings screen gets an empty
     // answer where it has none of its own.
-    hooks.add(group.settingsScreen, "profileViewControllerDidFinish:", objc::imp_make([](id, SEL, id) {}),
-              "v@:@");
-    IMP* setEditingSlot = &group.setEditingSlot;
-    hooks.replace(kListsScreen, "setEditing:animated:",
-                  objc::imp_make([this, setEditingSlot](id self, SEL cmd, BOOL editing, BOOL animated) {
-                      listsScreenSetEditing(self, cmd, editing, animated, *setEditingSlot);
-                  }),
-                  setEditingSlot);
-    hooks.add(kListsScreen, "deleteAllPressed",
-              objc::imp_make([this](id self, SEL) { deleteAllPressed(self); }), "v@:");
+    hooks.add(group.settingsScreen, "profileViewControllerDidFinish:", [](id, SEL, id) {});
+    hooks.replace<void(BOOL, BOOL)>(kListsScreen, "setEditing:animated:",
+                                    [this](auto original, id self, SEL cmd, BOOL editing, BOOL animated) {
+                                        listsScreenSetEditing(self, editing);
+                                        original(self, cmd, editing, animated);
+                                    });
+    hooks.add(kListsScreen, "deleteAllPressed", [this](id self, SEL) { deleteAllPressed(self); });
     hooks.install();
 }
 

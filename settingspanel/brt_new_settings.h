@@ -3,10 +3,12 @@
 // running messenger version. While the switch `enSettings` is on, the settings screen gets a
 // panel of shortcut buttons over its content each time it appears, and the broadcast lists
 // screen shows a "DeleteAll" item while it is editing.
+#include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 
+#include <optional>
 #include <vector>
 
 namespace brimolt::settingspanel {
@@ -40,31 +42,30 @@ class BRTNewSettings : public sim::LoadedLibrary {
     std::vector<objc::Ref<>> panelButtons; // in creation order, "About" first
 
   private:
-    // One hook group: its name, the settings screen's class and its own slots.
+    // One hook group: its name, the settings screen's class and whether it is 2.11.8's.
     struct Group {
         const char* name;
         const char* settingsScreen;
         bool old;
-        objc::IMP viewDidAppearSlot = nullptr;
-        objc::IMP setEditingSlot = nullptr;
     };
 
-    void installGroup(Group& group);
+    void installGroup(const Group& group);
     void loadSwitch();
 
-    // Entry 1: the settings screen came into view.
-    void settingsScreenDidAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated, const Group& group);
+    // Entry 1: the settings screen came into view (after its original has run).
+    void settingsScreenDidAppear(objc::id screen, bool old);
     void buildPanel(objc::id screen, bool old);
     // `statusLabel`: the later versions' label, read once; 2.11.8 asks the screen at each use.
     objc::Ref<> makeConnectionStatusButton(objc::id screen, objc::id statusLabel, bool old);
 
-    // Entries 3 and 4: the lists screen.
-    void listsScreenSetEditing(objc::id screen, objc::SEL cmd, objc::BOOL editing, objc::BOOL animated,
-                               objc::IMP replaced);
+    // Entries 3 and 4: the lists screen (setEditing:animated: before its original runs).
+    void listsScreenSetEditing(objc::id screen, objc::BOOL editing);
     void deleteAllPressed(objc::id screen);
 
-    Group whatsOld_{"WHATSOLD", "SettingsViewController", true};
-    Group whatsNew_{"WHATSNEW", "WASettingsViewController", false};
+    static constexpr Group whatsOld_{"WHATSOLD", "SettingsViewController", true};
+    static constexpr Group whatsNew_{"WHATSNEW", "WASettingsViewController", false};
+    // The group installed in this process, with its slots.
+    std::optional<HookGroup> hooks_;
     objc::Ref<> launchObserver_;
 };
 

@@ -27,7 +27,7 @@ Ref<> askIfAnswers(id receiver, SEL selector) {
 }
 } // namespace
 
-void BRTNewSettings::listsScreenSetEditing(id screen, SEL cmd, BOOL editing, BOOL animated, IMP replaced) {
+void BRTNewSettings::listsScreenSetEditing(id screen, BOOL editing) {
     if (newSettings) {
         Ref<> navigationItem = send<Ref<>>(screen, OBJC_SEL("navigationItem"));
         if (editing) {
@@ -46,7 +46,6 @@ void BRTNewSettings::listsScreenSetEditing(id screen, SEL cmd, BOOL editing, BOO
             send<void>(navigationItem, OBJC_SEL("setBackBarButtonItem:"), savedBarButtonItem.get());
         }
     }
-    objc::imp_call<void>(replaced, screen, cmd, editing, animated);
 }
 
 void BRTNewSettings::deleteAllPressed(id screen) {

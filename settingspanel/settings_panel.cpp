@@ -92,11 +92,10 @@ void setRipple(id button, id tapCircleColor, bool fromTapLocation, bool beyondBo
 }
 } // namespace
 
-void BRTNewSettings::settingsScreenDidAppear(id screen, SEL cmd, BOOL animated, const Group& group) {
-    objc::imp_call<void>(group.viewDidAppearSlot, screen, cmd, animated);
+void BRTNewSettings::settingsScreenDidAppear(id screen, bool old) {
     if (!newSettings)
         return;
-    buildPanel(screen, group.old);
+    buildPanel(screen, old);
 }
 
 void BRTNewSettings::buildPanel(id screen, bool old) {

@@ -11,19 +11,18 @@ namespace brimolt::theme {
 
 using objc::BOOL;
 using objc::id;
-using objc::IMP;
 using objc::NSInteger;
 using objc::SEL;
 
 namespace {
 
-// A replacement taking no argument that runs the saved implementation and then lays its colours on.
+// A replacement taking no argument that runs its original and then lays its colours on.
 using Colouring = void (*)(id, const ColorSettings&);
-IMP colouringAfter(IMP* slot, const ColorSettings& settings, Colouring colour) {
-    return objc::imp_make([slot, &settings, colour](id self, SEL cmd) {
-        objc::imp_call<void>(*slot, self, cmd);
+auto colouringAfter(const ColorSettings& settings, Colouring colour) {
+    return [&settings, colour](auto original, id self, SEL cmd) {
+        original(self, cmd);
         colour(self, settings);
-    });
+    };
 }
 
 } // namespace
@@ -48,53 +47,45 @@ void BrimoltColor::PreferencesChangedCallback(CFNotificationCenterRef, void*, CF
 }
 
 void BrimoltColor::installThemeGroup(int copy) {
-    GroupSlots& s = slots_[static_cast<std::size_t>(copy)];
     const ColorSettings& settings = settings_;
     LaunchPassword& password = launchPassword_;
-    HookGroup group(copy == 0 ? "WHATSOLD" : "WHATSOLD" + std::to_string(copy));
+    HookGroup& group = group_.emplace(copy == 0 ? "WHATSOLD" : "WHATSOLD" + std::to_string(copy));
 
-    IMP* chatSlot = &s.chatViewWillAppear;
-    group.replace("ChatViewController",
-                  "viewWillAppear:", objc::imp_make([chatSlot, &settings](id self, SEL cmd, BOOL animated) {
-                      objc::imp_call<void>(*chatSlot, self, cmd, animated);
-                      colorChatBackground(self, settings);
-                  }),
-                  chatSlot);
-    group.replace("WhatsAppAppDelegate", "setupTabBarController",
-                  colouringAfter(&s.setupTabBarController, settings, colorTabBar), &s.setupTabBarController);
-    IMP* loadSlot = &s.loadApplicationUI;
-    group.replace("WhatsAppAppDelegate", "loadApplicationUI",
-                  objc::imp_make([loadSlot, &password](id self, SEL cmd) {
-                      password.loadApplicationUI(self, cmd, *loadSlot);
-                  }),
-                  loadSlot);
-    IMP* rootSlot = &s.setupRootViewController;
-    group.replace("WhatsAppAppDelegate", "setupRootViewController",
-                  objc::imp_make([rootSlot, &password](id self, SEL cmd) {
-                      password.setupRootViewController(self, cmd, *rootSlot);
-                  }),
-                  rootSlot);
+    group.replace<void(BOOL)>("ChatViewController",
+                              "viewWillAppear:", [&settings](auto original, id self, SEL cmd, BOOL animated) {
+                                  original(self, cmd, animated);
+                                  colorChatBackground(self, settings);
+                              });
+    group.replace<void()>("WhatsAppAppDelegate", "setupTabBarController",
+                          colouringAfter(settings, colorTabBar));
+    group.replace<void()>(
+        "WhatsAppAppDelegate", "loadApplicationUI",
+        [&password](auto original, id self, SEL cmd) { password.loadApplicationUI(self, cmd, original); });
+    group.replace<void()>("WhatsAppAppDelegate", "setupRootViewController",
+                          [&password](auto original, id self, SEL cmd) {
+                              password.setupRootViewController(self, cmd, original);
+                          });
     group.add("WhatsAppAppDelegate", "alertView:didDismissWithButtonIndex:",
-              objc::imp_make([&password](id self, SEL, id alert, NSInteger buttonIndex) {
+              [&password](id self, SEL, id alert, NSInteger buttonIndex) {
                   password.alertViewDidDismiss(self, alert, buttonIndex);
-              }),
-              archTypes("v@:@i", "v@:@q"));
-    group.replace("_WANoBlurNavigationBar", "layoutSubviews",
-                  colouringAfter(&s.noBlurBarLayout, settings, colorNoBlurBarBackground), &s.noBlurBarLayout);
-    group.replace("UINavigationBar", "layoutSubviews",
-                  colouringAfter(&s.navigationBarLayout, settings, colorNavigationBar),
-                  &s.navigationBarLayout);
-    group.replace("MultilineHeaderView", "layoutSubviews",
-                  colouringAfter(&s.headerLayout, settings, colorHeaderLabels), &s.headerLayout);
-    IMP* fontSlot = &s.fontSize;
-    group.replace("WATheme", "fontSize", objc::imp_make([fontSlot, &settings](id self, SEL cmd) -> NSInteger {
-                      if (std::optional<NSInteger> size = themeFontSize(settings.fontPrefs))
-                          return *size;
-                      return objc::imp_call<NSInteger>(*fontSlot, self, cmd);
-                  }),
-                  fontSlot);
+              });
+    group.replace<void()>("_WANoBlurNavigationBar", "layoutSubviews",
+                          colouringAfter(settings, colorNoBlurBarBackground));
+    group.replace<void()>("UINavigationBar", "layoutSubviews", colouringAfter(settings, colorNavigationBar));
+    group.replace<void()>("MultilineHeaderView", "layoutSubviews",
+                          colouringAfter(settings, colorHeaderLabels));
+    group.replace<NSInteger()>("WATheme", "fontSize",
+                               [&settings](auto original, id self, SEL cmd) -> NSInteger {
+                                   if (std::optional<NSInteger> size = themeFontSize(settings.fontPrefs))
+                                       return *size;
+                                   return original(self, cmd);
+                               });
     group.install();
-    installedGroup_ = group.name();
+}
+
+const std::string& BrimoltColor::installedGroup() const {
+    static const std::string none;
+    return group_ ? group_->name() : none;
 }
 
 } // namespace brimolt::theme

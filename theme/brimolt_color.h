@@ -2,13 +2,14 @@
 // BrimoltColor: in the served copy of the messenger, the user's colours on the navigation
 // bars, the tab bar, the chat headers and the chat background, the theme font's size, and the
 // password asked before the interface loads. Everything is set up when the library is loaded.
+#include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 #include "theme/color_settings.h"
 #include "theme/launch_password.h"
 
-#include <array>
+#include <optional>
 #include <string>
 
 namespace brimolt::theme {
@@ -27,27 +28,15 @@ class BrimoltColor : public sim::LoadedLibrary {
 
     const ColorSettings& settings() const { return settings_; }
     // Name of the group installed in this process ("" when no copy is served).
-    const std::string& installedGroup() const { return installedGroup_; }
+    const std::string& installedGroup() const;
 
   private:
-    // The saved implementations one group replaced.
-    struct GroupSlots {
-        objc::IMP chatViewWillAppear = nullptr;
-        objc::IMP setupTabBarController = nullptr;
-        objc::IMP loadApplicationUI = nullptr;
-        objc::IMP setupRootViewController = nullptr;
-        objc::IMP noBlurBarLayout = nullptr;
-        objc::IMP navigationBarLayout = nullptr;
-        objc::IMP headerLayout = nullptr;
-        objc::IMP fontSize = nullptr;
-    };
-
     void installThemeGroup(int copy);
 
     ColorSettings settings_;
     LaunchPassword launchPassword_{settings_};
-    std::array<GroupSlots, 6> slots_{};
-    std::string installedGroup_;
+    // The theme group installed in this process, with its slots.
+    std::optional<HookGroup> group_;
 };
 
 } // namespace brimolt::theme

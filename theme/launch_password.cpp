@@ -8,7 +8,6 @@
 namespace brimolt::theme {
 
 using objc::id;
-using objc::IMP;
 using objc::NSInteger;
 using objc::Ref;
 using objc::SEL;
@@ -37,23 +36,23 @@ Ref<> makeAlert(const char* title, const char* message, id delegate, const char*
 
 } // namespace
 
-void LaunchPassword::loadApplicationUI(id delegate, SEL cmd, IMP replaced) {
+void LaunchPassword::loadApplicationUI(id delegate, SEL cmd, const Original<void()>& original) {
     if (launchAuthorized_) {
-        objc::imp_call<void>(replaced, delegate, cmd);
+        original(delegate, cmd);
         launchAuthorized_ = false;
         return;
     }
     if (!settings_.passKey) {
-        objc::imp_call<void>(replaced, delegate, cmd);
+        original(delegate, cmd);
         return;
     }
     showPasswordAlert(delegate);
 }
 
-void LaunchPassword::setupRootViewController(id delegate, SEL cmd, IMP replaced) {
+void LaunchPassword::setupRootViewController(id delegate, SEL cmd, const Original<void()>& original) {
     if (launchAuthorized_)
         return;
-    objc::imp_call<void>(replaced, delegate, cmd);
+    original(delegate, cmd);
 }
 
 void LaunchPassword::showPasswordAlert(id delegate) {

@@ -8,6 +8,7 @@
 // loadApplicationUI run once, during which its setupRootViewController is passed over (the root
 // was set up at launch); a wrong one brings up "Authentication Failed", and a wrong one or
 // Cancel ends the messenger half a second later.
+#include "common/hook_group.h"
 #include "runtime/runtime.h"
 #include "theme/color_settings.h"
 
@@ -18,10 +19,10 @@ class LaunchPassword {
     // The settings are the library's, read again after every change.
     explicit LaunchPassword(const ColorSettings& settings) : settings_(settings) {}
 
-    // The replacement of loadApplicationUI; `replaced` is its group's saved implementation.
-    void loadApplicationUI(objc::id delegate, objc::SEL cmd, objc::IMP replaced);
+    // The replacement of loadApplicationUI; `original` is its group's replaced implementation.
+    void loadApplicationUI(objc::id delegate, objc::SEL cmd, const Original<void()>& original);
     // The replacement of setupRootViewController.
-    void setupRootViewController(objc::id delegate, objc::SEL cmd, objc::IMP replaced);
+    void setupRootViewController(objc::id delegate, objc::SEL cmd, const Original<void()>& original);
     // The method added to the application delegate: the alert and the index of the button that
     // dismissed it (0 Cancel, 1 Launch).
     void alertViewDidDismiss(objc::id delegate, objc::id alert, objc::NSInteger buttonIndex);

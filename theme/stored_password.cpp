@@ -4,14 +4,6 @@
 
 namespace brimolt::theme {
 
-bool isSaltedPassword(std::string_view stored) {
-    return isSaltedSecret(stored);
-}
-
-std::optional<std::string> saltedPassword(std::string_view password) {
-    return saltSecret(password);
-}
-
 bool storedPasswordMatches(std::string_view stored, std::string_view typed) {
     return isSaltedSecret(stored) ? saltedSecretMatches(stored, typed) : stored == typed;
 }

@@ -16,7 +16,6 @@ namespace brimolt::wallpaper {
 using objc::BOOL;
 using objc::CGFloat;
 using objc::id;
-using objc::IMP;
 using objc::NSUInteger;
 using objc::Ref;
 using objc::SEL;
@@ -68,6 +67,11 @@ BrimoltNew::BrimoltNew() {
 
 BrimoltNew::~BrimoltNew() = default;
 
+const std::string& BrimoltNew::installedGroup() const {
+    static const std::string none;
+    return group_ ? group_->name() : none;
+}
+
 void BrimoltNew::BrimoltNewConstructor() {
     Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
     Ref<> queue = send<Ref<>>(objc::objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
@@ -98,41 +102,30 @@ void BrimoltNew::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFSt
 }
 
 void BrimoltNew::installGroup(int copy) {
-    std::string name = copy == 0 ? "WHATSOLD" : "WHATSOLD" + std::to_string(copy);
-    IMP* slot = &viewWillAppearSlots_[copy];
-    HookGroup group(name);
-    group.replace(kWallpaperScreen,
-                  "viewWillAppear:", objc::imp_make([this, slot](id self, SEL cmd, BOOL animated) {
-                      wallpaperScreenWillAppear(self, cmd, animated, *slot);
-                  }),
-                  slot);
-    group.add(kWallpaperScreen, "buttonWasPressed",
-              objc::imp_make([this](id self, SEL) { buttonWasPressed(self); }), "v@:");
-    group.add(kWallpaperScreen, "numberOfPhotosInPhotoBrowser:",
-              objc::imp_make([this](id, SEL, id) -> NSUInteger { return ns::count(wallpaperPhotos); }),
-              archTypes("I@:@", "Q@:@"));
+    HookGroup& group = group_.emplace(copy == 0 ? "WHATSOLD" : "WHATSOLD" + std::to_string(copy));
+    group.replace<void(BOOL)>(kWallpaperScreen,
+                              "viewWillAppear:", [this](auto original, id self, SEL cmd, BOOL animated) {
+                                  original(self, cmd, animated);
+                                  wallpaperScreenWillAppear(self);
+                              });
+    group.add(kWallpaperScreen, "buttonWasPressed", [this](id self, SEL) { buttonWasPressed(self); });
+    group.add(kWallpaperScreen, "numberOfPhotosInPhotoBrowser:", [this](id, SEL, id) -> NSUInteger {
+        return ns::count(wallpaperPhotos);
+    });
+    group.add(kWallpaperScreen, "photoBrowser:photoAtIndex:", [this](id, SEL, id, NSUInteger index) -> Ref<> {
+        return index < ns::count(wallpaperPhotos) ? ns::at(wallpaperPhotos, index) : nullptr;
+    });
     group.add(kWallpaperScreen,
-              "photoBrowser:photoAtIndex:", objc::imp_make([this](id, SEL, id, NSUInteger index) -> Ref<> {
-                  return index < ns::count(wallpaperPhotos) ? ns::at(wallpaperPhotos, index) : nullptr;
-              }),
-              archTypes("@@:@I", "@@:@Q"));
-    group.add(kWallpaperScreen, "photoBrowser:thumbPhotoAtIndex:",
-              objc::imp_make([this](id, SEL, id, NSUInteger index) -> Ref<> {
+              "photoBrowser:thumbPhotoAtIndex:", [this](id, SEL, id, NSUInteger index) -> Ref<> {
                   return index < ns::count(wallpaperThumbs) ? ns::at(wallpaperThumbs, index) : nullptr;
-              }),
-              archTypes("@@:@I", "@@:@Q"));
-    group.add(kWallpaperScreen,
-              "photoBrowser:didDisplayPhotoAtIndex:", objc::imp_make([](id, SEL, id, NSUInteger index) {
-                  NSLog("Did start viewing photo at index %lu", static_cast<unsigned long>(index));
-              }),
-              archTypes("v@:@I", "v@:@Q"));
+              });
+    group.add(kWallpaperScreen, "photoBrowser:didDisplayPhotoAtIndex:", [](id, SEL, id, NSUInteger index) {
+        NSLog("Did start viewing photo at index %lu", static_cast<unsigned long>(index));
+    });
     group.install();
-    installedGroup_ = name;
 }
 
-void BrimoltNew::wallpaperScreenWillAppear(id screen, SEL cmd, BOOL animated, IMP replaced) {
-    objc::imp_call<void>(replaced, screen, cmd, animated);
-
+void BrimoltNew::wallpaperScreenWillAppear(id screen) {
     activeWallapaperBOOL = PreferenceDomain(kMainDomain).read().boolean("activeWallpaper");
     if (!activeWallapaperBOOL)
         return;

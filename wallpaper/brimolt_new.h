@@ -2,11 +2,13 @@
 // BrimoltNew: when the messenger has finished launching, chooses the served host copy and
 // installs its hook group on the chat-wallpaper screen, which then offers a browser of the
 // system's and the suite's wallpapers while the wallpaper switch is on.
+#include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
 #include "runtime/runtime.h"
 
-#include <array>
+#include <optional>
+#include <string>
 
 namespace brimolt::wallpaper {
 
@@ -33,20 +35,20 @@ class BrimoltNew : public sim::LoadedLibrary {
     objc::Ref<> wallpaperBrowser;
 
     // Name of the group installed in this process ("" when no copy is served).
-    const std::string& installedGroup() const { return installedGroup_; }
+    const std::string& installedGroup() const;
 
   private:
     void installGroup(int copy);
-    // The entries' behaviour (the group decides only which slot the replacement calls).
-    void wallpaperScreenWillAppear(objc::id screen, objc::SEL cmd, objc::BOOL animated, objc::IMP replaced);
+    // The entries' behaviour, the same in every group; the replacement of viewWillAppear: runs
+    // this once its group's original has run.
+    void wallpaperScreenWillAppear(objc::id screen);
     void buttonWasPressed(objc::id screen);
     void addWallpaperButton(objc::id screen);
     void collectWallpapers(objc::id screen, objc::id photos, objc::id thumbs);
     objc::Ref<> makeBrowser(objc::id screen);
 
-    // One slot per group for the replaced viewWillAppear: of WallpaperSourceViewController.
-    std::array<objc::IMP, 6> viewWillAppearSlots_{};
-    std::string installedGroup_;
+    // The group installed in this process, with its slots.
+    std::optional<HookGroup> group_;
     objc::Ref<> launchObserver_;
 };
 

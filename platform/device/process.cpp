@@ -161,7 +161,7 @@ void Process::tearDownIfIdle() {
     // A runtime still current on this thread (code that made it current by hand) stays
     // until the process object goes.
     if (objc::Runtime::current() != runtime_.get())
-        runtime_.reset();
+        retiredRuntime_ = std::move(runtime_);
 }
 
 void Process::destroyOwnedObjects() {

@@ -111,6 +111,10 @@ class Process {
     int pid_;
     ProcessImage image_;
     std::unique_ptr<objc::Runtime> runtime_;
+    // The runtime once the process has been torn down: its classes stay until the process
+    // object goes, so that an object of the process that code outside it (a test) still holds
+    // can be released after the process has crashed or ended.
+    std::unique_ptr<objc::Runtime> retiredRuntime_;
     std::atomic<ProcessState> state_{ProcessState::Running};
     std::string crashReason_;
     std::atomic<int> depth_{0};

@@ -2,6 +2,7 @@
 #include "chatlock_device.h"
 
 #include "chatlock/pin_hash.h"
+#include "common/salted_secret.h"
 
 #include <gmock/gmock.h>
 
@@ -70,7 +71,7 @@ TEST(LaunchWithoutPin, APinFileThatIsNoDictionaryCountsAsNone) {
 }
 
 TEST(LaunchWithoutPin, APinFileWithoutAUsablePinAsksForOneAndKeepsItsOtherKeys) {
-    std::string costly = *hashPin("1357");
+    std::string costly = *saltSecret("1357");
     costly.replace(costly.find("t=2,"), 4, "t=60,");
     struct Case {
         const char* what;

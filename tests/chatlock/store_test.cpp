@@ -5,6 +5,7 @@
 #include "chatlock/chat_lock_store.h"
 #include "chatlock/pin_hash.h"
 #include "chatlock/pin_retry_rule.h"
+#include "common/salted_secret.h"
 #include "foundation/ns.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,7 @@ namespace brimolt::chatlock::testing {
 namespace {
 
 TEST(PinHash, StoredFormsMatchOnlyTheirPin) {
-    std::string hashed = *hashPin("2468");
+    std::string hashed = *saltSecret("2468");
     struct Case {
         std::string stored, typed;
         bool matches;
@@ -45,7 +46,7 @@ std::string withParameter(std::string stored, const std::string& from, const std
 
 TEST(PinHash, AStoredFormAskingMoreWorkThanTheLocksOwnIsNoPin) {
     constexpr std::size_t kMiB = 1024 * 1024;
-    const std::string own = *hashPin("2468");
+    const std::string own = *saltSecret("2468");
     ASSERT_NE(own.find("$m=65536,t=2,p=1$"), std::string::npos) << own;
     struct Case {
         const char* what;
@@ -72,7 +73,7 @@ TEST(PinHash, AStoredFormAskingMoreWorkThanTheLocksOwnIsNoPin) {
 }
 
 TEST(PinHash, EachHashingTakesANewSaltAndIsNeverFourDigits) {
-    std::string first = *hashPin("0000"), second = *hashPin("0000");
+    std::string first = *saltSecret("0000"), second = *saltSecret("0000");
     EXPECT_NE(first, second);
     EXPECT_FALSE(isFourDigits(first));
     EXPECT_TRUE(pinMatchesStored(first, "0000"));
@@ -148,7 +149,7 @@ TEST_F(StoreTest, StoringThePinKeepsTheFilesOtherKeysAndNeverTheDigits) {
 
 TEST_F(StoreTest, APinFileWithoutAUsableValueHoldsNoPin) {
     sim::Process& p = dev.launch();
-    const std::string salted = *hashPin("1234");
+    const std::string salted = *saltSecret("1234");
     auto file = [](const std::string& value) {
         return "<plist><dict><key>note</key><string>kept</string><key>lockChatBRTPass</key>" + value +
                "</dict></plist>";

@@ -115,7 +115,7 @@ TEST_F(AppsTest, TheStandardFoldersExistAtBoot) {
 }
 
 TEST(DeviceRootTest, AForeignFolderIsRefusedAndADeviceRootBootsAgainWithItsFiles) {
-    sim::testing::TempFolder tmp;
+    sim::testing::TemporaryFolder tmp;
     std::filesystem::create_directories(tmp.path() / "foreign");
     std::ofstream(tmp.path() / "foreign" / "precious.txt") << "keep";
     EXPECT_THROW(sim::Device(sim::defaultProfile(), tmp.path() / "foreign"), std::invalid_argument);

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh device on a temporary root folder for each test, and the test modules.
+#include "../support/temporary_folder.h"
 #include "device/device.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,7 @@
 
 namespace sim::testing {
 
-// A temporary folder, removed with everything below it when the object goes.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-device-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 // A module built by brimolt_module() (BRIMOLT_MODULE_DIR is set by brimolt_test).
 inline std::filesystem::path moduleFile(const std::string& fileName) {
@@ -52,10 +34,10 @@ class DeviceTest : public ::testing::Test {
         device_->installApp({}, bundleIdentifier, "1.0", executableName);
         return device_->launch(bundleIdentifier);
     }
-    const TempFolder& scratch() const { return root_; }
+    const TemporaryFolder& scratch() const { return root_; }
 
   private:
-    TempFolder root_;
+    TemporaryFolder root_;
     std::unique_ptr<Device> device_;
 };
 

@@ -17,7 +17,7 @@ class FileSystemRootTest : public ::testing::Test {
         fs::create_directories(tmp_.path() / "outside");
         root_ = fs::canonical(tmp_.path() / "root");
     }
-    sim::testing::TempFolder tmp_;
+    sim::testing::TemporaryFolder tmp_;
     fs::path root_;
 };
 

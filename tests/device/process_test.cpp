@@ -45,6 +45,29 @@ TEST_F(ProcessTest, ACrashEndsOnlyTheCrashingProcess) {
     EXPECT_THAT(device().processes(), ::testing::Not(::testing::Contains(victim)));
 }
 
+// A test may still hold objects of a process that has crashed; letting them go afterwards must
+// not take the test binary down with it.
+TEST_F(ProcessTest, ObjectsOfACrashedProcessCanStillBeLetGo) {
+    Process* victim = launchBare("com.example.victim", "Victim");
+    objc::Ref<> object, controller, view, label;
+    ASSERT_TRUE(victim->run([&] {
+        object = objc::send<objc::Ref<>>(objc::objc_getClass("NSObject"), "new");
+        controller = objc::send<objc::Ref<>>(objc::objc_getClass("UIViewController"), "new");
+        view = objc::send<objc::Ref<>>(objc::objc_getClass("UIView"), "new");
+        label = objc::send<objc::Ref<>>(objc::objc_getClass("UILabel"), "new");
+        objc::send<void>(view, "addSubview:", label);
+        objc::send<void>(objc::send<objc::Ref<>>(controller, "view"), "addSubview:", view);
+    }));
+    EXPECT_FALSE(victim->run([] { throw objc::Crash("failure in a hook"); }));
+    ASSERT_EQ(victim->state(), ProcessState::Crashed);
+    EXPECT_FALSE(victim->hasRuntime());
+    object = nullptr;
+    label = nullptr;
+    controller = nullptr;
+    view = nullptr;
+    EXPECT_TRUE(device().springboard()->isRunning());
+}
+
 // Records the destruction of per-process states.
 std::vector<std::string>* destroyed = nullptr;
 struct StateA {

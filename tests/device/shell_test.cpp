@@ -45,7 +45,7 @@ TEST(ShellCommandTest, KillallEndsEveryProcessOfThatNameAndOnlyThose) {
         {"SB", "", 127, {}},
     };
     for (const auto& c : cases) {
-        sim::testing::TempFolder folder;
+        sim::testing::TemporaryFolder folder;
         sim::Device d(sim::defaultProfile(), folder.path() / "root");
         std::map<std::string, Process*> p;
         for (auto [key, id, exe] : {std::tuple{"WA0", "net.whatsapp.WhatsApp", "WhatsApp"},

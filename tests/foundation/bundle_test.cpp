@@ -42,7 +42,7 @@ class BundleTest : public FoundationTest {
                            "bundleWithPath:", str(folder.file("Prefs.bundle")).get());
     }
 
-    ScratchFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(BundleTest, LocalisedStringsFallBackToTheValueThenTheKey) {

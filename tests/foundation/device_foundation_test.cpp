@@ -147,7 +147,7 @@ struct VersionCase {
 class FoundationVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(FoundationVersionTest, ComesFromTheDeviceProfile) {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const sim::DeviceProfile* profile = sim::findProfile(GetParam().profile);
     ASSERT_NE(profile, nullptr);
     sim::Device device(*profile, scratch.path() / "root");

@@ -8,7 +8,7 @@ using ns::str;
 
 class FileManagerTest : public FoundationTest {
   protected:
-    ScratchFolder folder;
+    TemporaryFolder folder;
     Ref<> manager() { return send<Ref<>>(objc_getClass("NSFileManager"), "defaultManager"); }
     Ref<> path(const std::string& name) { return str(folder.file(name)); }
     NSInteger codeOf(const Ref<>& error) { return send<NSInteger>(error, "code"); }

@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the Foundation tests: a runtime with the platform's frameworks (outside any
 // device, paths are host paths), a scratch folder, and a device for what needs a process.
+#include "../support/temporary_folder.h"
 #include "device/device.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
@@ -18,35 +19,7 @@ namespace foundation_test {
 
 using namespace objc;
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-foundation-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    void write(const std::string& name, std::string_view bytes) const {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 // A runtime of its own with every framework installed, current for the test.
 class FoundationTest : public ::testing::Test {
@@ -77,7 +50,7 @@ class DeviceFoundationTest : public ::testing::Test {
     template <class F> void as(sim::Process* p, F work) { ASSERT_TRUE(p->run(work)) << p->crashReason(); }
 
   private:
-    ScratchFolder scratch_;
+    TemporaryFolder scratch_;
     std::unique_ptr<sim::Device> device_;
 };
 

@@ -9,7 +9,7 @@ using ns::str;
 
 class PropertyListTest : public FoundationTest {
   protected:
-    ScratchFolder folder;
+    TemporaryFolder folder;
     Ref<> path(const std::string& name) { return str(folder.file(name)); }
     Class cls(const char* name) { return objc_getClass(name); }
     BOOL write(id collection, const std::string& name, bool atomically) {

@@ -70,7 +70,7 @@ TEST_F(URLTest, BuildingFileURLs) {
     EXPECT_TRUE(ns::equal(song, ns::fileURL("/var/mobile/Library/Brimolt/BRTMusic/Song.mp3")));
 
     // An existing folder gets a trailing "/", as the platform checks the file system.
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     std::filesystem::create_directories(scratch.path() / "dir");
     EXPECT_EQ(toStd(ns::fileURL(scratch.file("dir"))), "file://" + scratch.file("dir") + "/");
     EXPECT_EQ(toStd(send<Ref<>>(ns::fileURL(scratch.file("dir")), "path")), scratch.file("dir"));

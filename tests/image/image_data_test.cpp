@@ -70,7 +70,7 @@ TEST_F(ImageDataFiles, WhatIsNotAnImageFileGivesNothing) {
     std::filesystem::create_directory(folder.path() / "Folder.png");
     const std::vector<std::filesystem::path> paths{
         folder.write("Wallpaper.plist", Bytes(text.begin(), text.end())),
-        folder.write("empty.png", {}),
+        folder.write("empty.png", Bytes{}),
         folder.write("cut.png", Bytes(png.begin(), png.begin() + 20)),
         folder.write("cut.jpg", Bytes(jpeg.begin(), jpeg.begin() + 10)),
         folder.path() / "missing.png",

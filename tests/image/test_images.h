@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/temporary_folder.h"
 #include "image/rgba_pixels.h"
 
 #include <cstdint>
@@ -41,19 +42,6 @@ Bytes writeGreyJpeg(std::uint32_t width, std::uint32_t height, const std::vector
 Bytes writeInvertedCmykJpeg(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& cmyk);
 Bytes writeProgressiveJpeg(const RgbaPixels& pixels);
 
-// A fresh folder, removed with all it holds when the object goes.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
-
-  private:
-    std::filesystem::path path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 } // namespace brimolt::image::testing

@@ -110,7 +110,7 @@ TEST(LoaderFilterTest, EachPresentKindMustMatchWithOneEntry) {
         {"an unreadable file refuses", std::string("<plist><dict><key>Filter"), false, false, false},
     };
     for (const auto& c : cases) {
-        sim::testing::TempFolder folder;
+        sim::testing::TemporaryFolder folder;
         sim::Device d(sim::defaultProfile(), folder.path() / "root");
         d.installApp(moduleFile("LoaderProbeApp.dylib"), "com.example.ProbeApp", "1.0", "ProbeApp");
         d.installApp({}, "com.example.Plain", "1.0", "Plain");

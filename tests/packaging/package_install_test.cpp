@@ -30,7 +30,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& root) {
 
 class PackageInstallTest : public ::testing::Test {
   protected:
-    sim::testing::TempFolder scratch_;
+    sim::testing::TemporaryFolder scratch_;
     sim::Device first_{sim::defaultProfile(), scratch_.path() / "first"};
     sim::Device second_{sim::defaultProfile(), scratch_.path() / "second"};
 };

@@ -2,9 +2,9 @@
 // choice, the launch password, the version rows and the link rows.
 #include "pane_device.h"
 
+#include "common/salted_secret.h"
 #include "install.h"
 #include "preferences/row_automation.h"
-#include "prefpane/stored_password.h"
 #include "springboard_client.h"
 
 #include <gtest/gtest.h>
@@ -121,9 +121,9 @@ TEST(PanePassword, StoresOnlyTheSaltedFormOfWhatWasTyped) {
 
     std::string first = setPassword("2468");
     EXPECT_NE(first, "2468");
-    EXPECT_TRUE(brimolt::prefpane::isSaltedPasswordForm(first));
-    EXPECT_TRUE(brimolt::prefpane::saltedPasswordMatches(first, "2468"));
-    EXPECT_FALSE(brimolt::prefpane::saltedPasswordMatches(first, "2469"));
+    EXPECT_TRUE(brimolt::isSaltedSecret(first));
+    EXPECT_TRUE(brimolt::saltedSecretMatches(first, "2468"));
+    EXPECT_FALSE(brimolt::saltedSecretMatches(first, "2469"));
     EXPECT_EQ(d.deliveries(changed), 1);
     // Shown again, the field is empty: the stored form is never shown.
     driver.goBack();
@@ -133,7 +133,7 @@ TEST(PanePassword, StoresOnlyTheSaltedFormOfWhatWasTyped) {
     // A new salt at every store: the same password gives another value, and both accept it.
     std::string second = setPassword("2468");
     EXPECT_NE(second, first);
-    EXPECT_TRUE(brimolt::prefpane::saltedPasswordMatches(second, "2468"));
+    EXPECT_TRUE(brimolt::saltedSecretMatches(second, "2468"));
     EXPECT_FALSE(d.device().readFile(preferencePath(kColorDomain)).find("2468") != std::string::npos);
 }
 

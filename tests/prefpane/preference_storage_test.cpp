@@ -1,8 +1,8 @@
 // The Settings side's storage of values, the colour text it writes and the password form the
 // pane stores.
+#include "common/salted_secret.h"
 #include "preferences/hex_color_string.h"
 #include "preferences/preference_storage.h"
-#include "prefpane/stored_password.h"
 
 #include <gtest/gtest.h>
 
@@ -45,20 +45,20 @@ TEST(HexColorString, ReadsBackWhatItWritesAndNothingElse) {
 }
 
 TEST(StoredPassword, SaltedFormAcceptsOnlyTheTypedText) {
-    auto stored = brimolt::prefpane::hashLaunchPassword("s3cret");
+    auto stored = brimolt::saltSecret("s3cret");
     ASSERT_TRUE(stored);
-    EXPECT_TRUE(brimolt::prefpane::isSaltedPasswordForm(*stored));
+    EXPECT_TRUE(brimolt::isSaltedSecret(*stored));
     EXPECT_EQ(stored->find("s3cret"), std::string::npos);
-    EXPECT_TRUE(brimolt::prefpane::saltedPasswordMatches(*stored, "s3cret"));
-    EXPECT_FALSE(brimolt::prefpane::saltedPasswordMatches(*stored, "S3cret"));
-    EXPECT_FALSE(brimolt::prefpane::saltedPasswordMatches(*stored, ""));
+    EXPECT_TRUE(brimolt::saltedSecretMatches(*stored, "s3cret"));
+    EXPECT_FALSE(brimolt::saltedSecretMatches(*stored, "S3cret"));
+    EXPECT_FALSE(brimolt::saltedSecretMatches(*stored, ""));
     // A password stored as typed is not the salted form, and is never verified as one.
-    EXPECT_FALSE(brimolt::prefpane::isSaltedPasswordForm("1234"));
-    EXPECT_FALSE(brimolt::prefpane::saltedPasswordMatches("1234", "1234"));
+    EXPECT_FALSE(brimolt::isSaltedSecret("1234"));
+    EXPECT_FALSE(brimolt::saltedSecretMatches("1234", "1234"));
     // The empty password has a salted form of its own.
-    auto empty = brimolt::prefpane::hashLaunchPassword("");
+    auto empty = brimolt::saltSecret("");
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(brimolt::prefpane::saltedPasswordMatches(*empty, ""));
+    EXPECT_TRUE(brimolt::saltedSecretMatches(*empty, ""));
 }
 
 } // namespace

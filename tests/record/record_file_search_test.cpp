@@ -1,5 +1,6 @@
 #include "receipts/record/record_file_search.h"
 
+#include "../support/temporary_folder.h"
 #include "file_key_scan.h"
 #include "random_text.h"
 #include "reference_search.h"
@@ -22,24 +23,11 @@ using testing::referenceIsValidUtf8;
 
 class RecordFileSearchTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "record-search-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return path;
+        return scratch.write(name, bytes).string();
     }
 
-    std::filesystem::path folder_;
+    test_support::TemporaryFolder scratch;
 };
 
 TEST_F(RecordFileSearchTest, AnswersEachCaseFromAFile) {
@@ -54,19 +42,19 @@ TEST_F(RecordFileSearchTest, AnswersEachCaseFromAFile) {
 
 TEST_F(RecordFileSearchTest, GivesNoAnswerForWhatIsNotAReadableFile) {
     const std::string key = "3EB0C4A1F2D95B7E8C6AF";
-    const std::string missing = (folder_ / "BRTFile.txt").string();
+    const std::string missing = (scratch.path() / "BRTFile.txt").string();
     errno = 0;
     EXPECT_EQ(fileContainsKey(missing, key), std::nullopt);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(searchRecordFile(missing, key), std::nullopt);
 
-    const std::string folder = (folder_ / "folder").string();
+    const std::string folder = (scratch.path() / "folder").string();
     std::filesystem::create_directory(folder);
     EXPECT_EQ(searchRecordFile(folder, key), std::nullopt);
     EXPECT_EQ(errno, EISDIR);
 
     // A pipe with no writer would block an ordinary open for ever.
-    const std::string pipe = (folder_ / "pipe").string();
+    const std::string pipe = (scratch.path() / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(searchRecordFile(pipe, key), std::nullopt);
 }

@@ -4,8 +4,8 @@
 // messenger's own loadApplicationUI and setupRootViewController.
 #include "theme_device.h"
 
+#include "common/salted_secret.h"
 #include "foundation/ns.h"
-#include "theme/stored_password.h"
 #include "uikit/constants.h"
 #include "uikit/ui_alert_view.h"
 #include "uikit/ui_text_field.h"
@@ -21,7 +21,7 @@ using objc::send;
 constexpr double kKillDelay = 0.5;
 
 std::string salted(std::string_view password) {
-    std::optional<std::string> stored = saltedPassword(password);
+    std::optional<std::string> stored = saltSecret(password);
     if (!stored)
         ADD_FAILURE() << "no salted form";
     return stored.value_or("");

@@ -1,5 +1,6 @@
 // The launch password's stored form: the salted hash the Settings pane writes, and a password
 // stored as typed by earlier versions of the pane.
+#include "common/salted_secret.h"
 #include "theme/stored_password.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace brimolt::theme {
 namespace {
 
 std::string salted(std::string_view password) {
-    std::optional<std::string> stored = saltedPassword(password);
+    std::optional<std::string> stored = saltSecret(password);
     if (!stored)
         ADD_FAILURE() << "no salted form of \"" << password << "\"";
     return stored.value_or("");
@@ -16,7 +17,7 @@ std::string salted(std::string_view password) {
 
 TEST(StoredPassword, TheSaltedFormAcceptsExactlyItsPassword) {
     const std::string stored = salted("Tr0ub4dor&3");
-    EXPECT_TRUE(isSaltedPassword(stored));
+    EXPECT_TRUE(isSaltedSecret(stored));
     EXPECT_EQ(stored.find("Tr0ub4dor&3"), std::string::npos) << "the password shows in its stored form";
     EXPECT_TRUE(storedPasswordMatches(stored, "Tr0ub4dor&3"));
     for (const char* other : {"tr0ub4dor&3", "Tr0ub4dor&", "Tr0ub4dor&33", "", stored.c_str()}) {
@@ -62,7 +63,7 @@ TEST(StoredPassword, AnythingButAWellFormedSaltedStringIsAPasswordAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_FALSE(isSaltedPassword(c.stored));
+        EXPECT_FALSE(isSaltedSecret(c.stored));
         EXPECT_TRUE(storedPasswordMatches(c.stored, c.accepted));
         EXPECT_FALSE(storedPasswordMatches(c.stored, "pass"));
     }

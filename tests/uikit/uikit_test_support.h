@@ -1,6 +1,7 @@
 #pragma once
 // A simulated device with one bare app process (no code of its own) for each test; the test
 // defines its classes in that process and runs its code as the process.
+#include "../support/temporary_folder.h"
 #include "device/device.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
@@ -27,25 +28,7 @@ using objc::Ref;
 using objc::SEL;
 using automation::ViewQuery;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimolt-uikit-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 class AppTest : public ::testing::Test {
   protected:
@@ -112,7 +95,7 @@ class AppTest : public ::testing::Test {
     }
 
   private:
-    TempFolder folder_;
+    TemporaryFolder folder_;
     std::unique_ptr<sim::Device> device_;
     sim::Process* app_ = nullptr;
     std::unique_ptr<automation::Driver> driver_;
