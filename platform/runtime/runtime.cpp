@@ -167,7 +167,7 @@ MethodRecord& noMethodRecord() {
         r.description = "forwarding";
         return r;
     }();
-    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr};
+    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr, false};
     return m;
 }
 
@@ -459,6 +459,19 @@ IMP class_replaceMethod(Class cls, SEL sel, IMP imp, const char* types) {
         return method_setImplementation(it->second.get(), imp);
     class_addMethod(cls, sel, imp, types);
     return nullptr;
+}
+
+std::vector<Method> class_copyMethodList(Class cls) {
+    std::vector<Method> list;
+    if (!cls)
+        return list;
+    std::lock_guard lock(cls->runtime->mutex());
+    for (const auto& [sel, method] : cls->methods)
+        list.push_back(method.get());
+    std::sort(list.begin(), list.end(), [](Method a, Method b) {
+        return std::strcmp(sel_getName(a->selector), sel_getName(b->selector)) < 0;
+    });
+    return list;
 }
 
 Method class_getInstanceMethod(Class cls, SEL sel) {

@@ -67,6 +67,9 @@ struct MethodRecord {
     // C++ signature does not fit `types` (method_getImplementation answers the installed one).
     std::atomic<IMP> imp;
     Class owner;
+    // MSHookMessageEx put its replacement here (over the class's own method, or as the
+    // class's method over an inherited one). Written and read under the runtime's lock.
+    bool replacedByHook = false;
 };
 using Method = MethodRecord*;
 
@@ -174,6 +177,9 @@ BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types);
 IMP class_replaceMethod(Class cls, SEL sel, IMP imp, const char* types);
 Method class_getInstanceMethod(Class cls, SEL sel);
 Method class_getClassMethod(Class cls, SEL sel);
+// The class's own methods (none inherited), in byte-wise order of their selectors' names (the
+// platform names no order). Pass the metaclass for class methods.
+std::vector<Method> class_copyMethodList(Class cls);
 IMP class_getMethodImplementation(Class cls, SEL sel);
 BOOL class_respondsToSelector(Class cls, SEL sel);
 const char* method_getTypeEncoding(Method m);

@@ -29,6 +29,7 @@ void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
             if (result)
                 *result = old;
             method_setImplementation(m, replacement);
+            m->replacedByHook = true;
             return;
         }
         if (m) {
@@ -37,6 +38,8 @@ void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
             if (result)
                 *result = rt.superForwarder(cls->superclass);
             class_addMethod(cls, sel, replacement, method_getTypeEncoding(m));
+            if (auto own = cls->methods.find(sel); own != cls->methods.end())
+                own->second->replacedByHook = true;
             return;
         }
     }
