@@ -99,9 +99,15 @@ Ref<> writeOutput(AVAssetExportSessionObject* self) {
     std::error_code ec;
     if (!std::filesystem::is_directory(host.parent_path(), ec))
         return makeError(AVErrorUnknown, "The operation could not be completed", "No such folder.", ENOENT);
+    // The export writes as the app that runs it: a folder the app may not write refuses the file.
+    const sim::FileUser user = sim::actingUser();
+    if (int err = device->ownership().mayCreate(user, outputPath))
+        return makeError(AVErrorUnknown, "The operation could not be completed", "No permission to write.",
+                         err);
     std::string failure = remuxAudio(device->hostPath(*asset->sourcePath), host, muxerOf(type));
     if (!failure.empty())
         return makeError(AVErrorExportFailed, "Cannot Complete Export", failure);
+    device->ownership().created(user, outputPath, false);
     return nullptr;
 }
 

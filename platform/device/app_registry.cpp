@@ -158,8 +158,10 @@ std::string AppRegistry::infoPlistFor(const AppManifest& m) {
     d.set("CFBundleExecutable", m.executableName);
     d.set("CFBundleName", m.executableName);
     d.set("CFBundleDisplayName", m.displayName.empty() ? m.executableName : m.displayName);
-    d.set("CFBundleVersion", m.version);
-    d.set("CFBundleShortVersionString", m.version);
+    if (!m.withoutVersion) {
+        d.set("CFBundleVersion", m.version);
+        d.set("CFBundleShortVersionString", m.version);
+    }
     d.set("CFBundlePackageType", "APPL");
     d.set("CFBundleInfoDictionaryVersion", "6.0");
     if (!m.urlSchemes.empty()) {

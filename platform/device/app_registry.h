@@ -33,6 +33,7 @@ struct InstalledApp {
 struct AppManifest {
     std::string bundleIdentifier;
     std::string version;                           // CFBundleVersion (also CFBundleShortVersionString)
+    bool withoutVersion = false;                   // neither version key at all
     std::string executableName;                    // CFBundleExecutable and the .app folder's name
     std::string displayName;                       // CFBundleDisplayName; the executable name when empty
     std::vector<std::string> urlSchemes;           // one CFBundleURLTypes entry naming them

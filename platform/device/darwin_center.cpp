@@ -38,6 +38,7 @@ void DarwinCenter::remove(Token token) {
 }
 
 void DarwinCenter::post(std::string_view name) {
+    log_.record(PostedNotification::Kind::Darwin, name, currentProcess());
     std::vector<Process*> toTell;
     {
         std::lock_guard lock(mutex_);

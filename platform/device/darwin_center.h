@@ -4,6 +4,8 @@
 // not observe it. Posts of one name that arrive before a process has been told coalesce
 // into one delivery to each of its observers (as the platform's notify service does).
 // The CF-style API on top of it is in corefoundation/cf_notification_center.h.
+#include "device/notification_log.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,7 +25,8 @@ class DarwinCenter {
     using Handler = std::function<void(const std::string& name)>;
     using Token = std::uint64_t;
 
-    DarwinCenter() = default;
+    // Every post is also recorded in `log`, with the posting process.
+    explicit DarwinCenter(NotificationLog& log) : log_(log) {}
     DarwinCenter(const DarwinCenter&) = delete;
     DarwinCenter& operator=(const DarwinCenter&) = delete;
 
@@ -51,6 +54,7 @@ class DarwinCenter {
     };
     void deliver(Process* p, const std::string& name);
 
+    NotificationLog& log_;
     mutable std::mutex mutex_;
     Token nextToken_ = 1;
     std::map<Token, Registration> registrations_; // ordered by registration

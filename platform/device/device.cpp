@@ -20,6 +20,7 @@ namespace {
 thread_local Device* tlsDevice = nullptr;
 
 constexpr const char* kMarker = ".brimolt/device-root";
+constexpr const char* kOwnersTable = ".brimolt/file-owners";
 constexpr const char* kSpringBoardBundle = "/System/Library/CoreServices/SpringBoard.app";
 
 // Creates the root folder; refuses a non-empty folder that is not a device's root.
@@ -61,8 +62,10 @@ Device::Device(const DeviceProfile& profile, fs::path hostRoot)
     : Device(profile, std::move(hostRoot), fs::path()) {}
 
 Device::Device(const DeviceProfile& profile, fs::path hostRoot, fs::path springBoardModule)
-    : profile_(profile), files_(prepareRoot(hostRoot)), modules_(files_.root() / ".brimolt" / "modules"),
-      apps_(files_), springBoardModule_(std::move(springBoardModule)) {
+    : profile_(profile), files_(prepareRoot(hostRoot)), ownership_(files_), darwin_(notifications_),
+      modules_(files_.root() / ".brimolt" / "modules"), apps_(files_),
+      springBoardModule_(std::move(springBoardModule)) {
+    ownership_.load(files_.root() / kOwnersTable);
     createStandardFolders();
     apps_.rescan();
     startSpringBoard();
@@ -77,6 +80,7 @@ Device::~Device() {
     scheduler_.cancelTasks(nullptr);
     std::lock_guard lock(processesMutex_);
     processes_.clear();
+    ownership_.save(files_.root() / kOwnersTable);
 }
 
 void Device::createStandardFolders() {
@@ -86,24 +90,61 @@ void Device::createStandardFolders() {
           "/Library/Application Support", kSpringBoardBundle, "/var/mobile/Library/Preferences",
           "/var/mobile/Library/Caches", "/var/mobile/Documents", "/var/mobile/Applications",
           "/var/mobile/Media", "/tmp"})
-        fs::create_directories(hostPath(folder));
+        createFolders(folder);
 }
 
 // ---- files -------------------------------------------------------------------------------
 
+namespace {
+// The device path of a host path below the root.
+std::string devicePathOf(const fs::path& host, const fs::path& root) {
+    const std::string relative = host.lexically_relative(root).generic_string();
+    return relative == "." ? "/" : "/" + relative;
+}
+} // namespace
+
+void Device::createFolders(std::string_view devicePath) const {
+    fs::path host = hostPath(devicePath);
+    // The topmost folder that is missing: it and what is made below it are new, so any owner
+    // recorded there from an item removed behind the device's back no longer holds.
+    std::optional<fs::path> topMissing;
+    std::error_code ec;
+    for (fs::path p = host; p != files_.root() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path())
+        topMissing = p;
+    fs::create_directories(host);
+    if (topMissing)
+        ownership_.created(FileUser::Root, devicePathOf(*topMissing, files_.root()), true);
+}
+
 void Device::writeFile(std::string_view devicePath, std::string_view bytes) const {
     fs::path host = hostPath(devicePath);
-    fs::create_directories(host.parent_path());
+    createFolders(devicePathOf(host.parent_path(), files_.root()));
+    const bool fresh = !exists(devicePath);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + std::string(devicePath));
+    if (fresh)
+        ownership_.created(FileUser::Root, devicePath, false);
 }
 
 void Device::copyIn(const fs::path& hostFile, std::string_view devicePath) const {
     fs::path host = hostPath(devicePath);
-    fs::create_directories(host.parent_path());
+    createFolders(devicePathOf(host.parent_path(), files_.root()));
+    const bool fresh = !exists(devicePath);
     fs::copy_file(hostFile, host, fs::copy_options::overwrite_existing);
+    if (fresh)
+        ownership_.created(FileUser::Root, devicePath, false);
+}
+
+bool Device::removeItem(std::string_view devicePath) const {
+    fs::path host = hostPath(devicePath);
+    std::error_code ec;
+    if (host == files_.root() || !fs::exists(fs::symlink_status(host, ec)))
+        return false;
+    fs::remove_all(host);
+    ownership_.removed(devicePath);
+    return true;
 }
 
 bool Device::exists(std::string_view devicePath) const {
@@ -265,9 +306,9 @@ std::string Device::installApp(const fs::path& module, const AppManifest& manife
         (manifest.systemApp ? std::string("/Applications") : home) + "/" + manifest.executableName + ".app";
     // An earlier install of the identifier elsewhere goes.
     if (const InstalledApp* old = apps_.find(manifest.bundleIdentifier); old && old->bundlePath != bundle)
-        fs::remove_all(hostPath(old->bundlePath));
-    fs::remove_all(hostPath(bundle));
-    fs::create_directories(hostPath(bundle));
+        removeItem(old->bundlePath);
+    removeItem(bundle);
+    createFolders(bundle);
     writeFile(bundle + "/Info.plist", AppRegistry::infoPlistFor(manifest));
     if (!module.empty()) {
         fs::path exe = hostPath(bundle + "/" + manifest.executableName);
@@ -277,7 +318,7 @@ std::string Device::installApp(const fs::path& module, const AppManifest& manife
     }
     if (!manifest.systemApp)
         for (const char* sub : {"/Documents", "/Library/Preferences", "/Library/Caches", "/tmp"})
-            fs::create_directories(hostPath(home + sub));
+            createFolders(home + sub);
     apps_.add(bundle, manifest.systemApp, home);
     return bundle;
 }

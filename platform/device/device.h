@@ -4,6 +4,7 @@
 // the installed applications and the running processes (SpringBoard from boot on).
 #include "device/app_registry.h"
 #include "device/darwin_center.h"
+#include "device/file_ownership.h"
 #include "device/file_system.h"
 #include "device/module_cache.h"
 #include "device/process.h"
@@ -46,9 +47,17 @@ class Device {
     std::filesystem::path hostPath(std::string_view devicePath) const { return files_.hostPath(devicePath); }
     const std::filesystem::path& hostRoot() const { return files_.root(); }
     const FileSystemRoot& files() const { return files_; }
-    // Conveniences for tests and installers: whole-file writes (creating folders), copies.
+    // Owners and modes of the device's files, and the checks of what mobile may do with them.
+    FileOwnership& ownership() const { return ownership_; }
+    // Conveniences for tests, installers and the simulator, acting as root: whole-file writes
+    // (creating folders), copies, removal. What they make has the owner and mode of its place
+    // (a file written over keeps its own).
     void writeFile(std::string_view devicePath, std::string_view bytes) const;
     void copyIn(const std::filesystem::path& hostFile, std::string_view devicePath) const;
+    // Makes the folder and the folders above it that are missing.
+    void createFolders(std::string_view devicePath) const;
+    // Removes a file, or a folder with everything it holds; false when nothing is there.
+    bool removeItem(std::string_view devicePath) const;
     bool exists(std::string_view devicePath) const;
     std::string readFile(std::string_view devicePath) const; // "" when missing
 
@@ -117,6 +126,8 @@ class Device {
     std::optional<std::string> appForURLScheme(std::string_view scheme) const;
 
     DarwinCenter& darwin() { return darwin_; }
+    // Every notification posted on the device (Darwin and in-process), in order.
+    NotificationLog& notifications() { return notifications_; }
     ModuleCache& modules() { return modules_; }
 
   private:
@@ -127,8 +138,10 @@ class Device {
 
     DeviceProfile profile_;
     FileSystemRoot files_;
+    mutable FileOwnership ownership_;
     Scheduler scheduler_;
     Syslog syslog_;
+    NotificationLog notifications_;
     DarwinCenter darwin_;
     ModuleCache modules_;
     AppRegistry apps_;

@@ -30,7 +30,7 @@ Ref<> openHandle(id self, id path, int flags) {
     const std::u16string* p = stringText(path);
     if (!p)
         return nullptr;
-    int fd = ::open(files::hostPath(unicode::encodeUtf8(*p)).c_str(), flags | O_CLOEXEC);
+    int fd = files::openFile(unicode::encodeUtf8(*p), flags);
     if (fd < 0)
         return nullptr;
     struct stat st {};

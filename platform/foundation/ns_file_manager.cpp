@@ -39,39 +39,22 @@ int errnoOf(const std::error_code& ec) {
 }
 
 BOOL removeItem(const std::string& path, Ref<>* error) {
-    fs::path host = files::hostPath(path);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(host, ec)))
-        return fail(error, FileOperation::Other, path, ENOENT);
-    fs::remove_all(host, ec);
-    if (ec)
-        return fail(error, FileOperation::Other, path, errnoOf(ec));
+    if (int err = files::removeItem(path))
+        return fail(error, FileOperation::Other, path, err);
     return YES;
 }
 
 BOOL copyItem(const std::string& from, const std::string& to, Ref<>* error) {
-    fs::path source = files::hostPath(from), target = files::hostPath(to);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(source, ec)))
-        return fail(error, FileOperation::Read, from, ENOENT);
-    if (fs::exists(fs::symlink_status(target, ec)))
-        return fail(error, FileOperation::Write, to, EEXIST);
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec)
-        return fail(error, FileOperation::Write, to, errnoOf(ec));
+    if (int err = files::copyItem(from, to))
+        return fail(error, err == ENOENT ? FileOperation::Read : FileOperation::Write,
+                    err == ENOENT ? from : to, err);
     return YES;
 }
 
 BOOL moveItem(const std::string& from, const std::string& to, Ref<>* error) {
-    fs::path source = files::hostPath(from), target = files::hostPath(to);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(source, ec)))
-        return fail(error, FileOperation::Other, from, ENOENT);
-    if (fs::exists(fs::symlink_status(target, ec)))
-        return fail(error, FileOperation::Write, to, EEXIST);
-    fs::rename(source, target, ec);
-    if (ec)
-        return fail(error, FileOperation::Write, to, errnoOf(ec));
+    if (int err = files::moveItem(from, to))
+        return fail(error, err == ENOENT ? FileOperation::Other : FileOperation::Write,
+                    err == ENOENT ? from : to, err);
     return YES;
 }
 
@@ -101,32 +84,25 @@ void installFileManager(Runtime& rt) {
                 })
         .method("isReadableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
-                    struct stat st {};
-                    return path && statItem(detail::devicePathArgument(self, sel, path), st) == 0 &&
-                           (st.st_mode & S_IRUSR);
+                    return path && files::mayRead(detail::devicePathArgument(self, sel, path));
                 })
         .method("isWritableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
-                    struct stat st {};
-                    return path && statItem(detail::devicePathArgument(self, sel, path), st) == 0 &&
-                           (st.st_mode & S_IWUSR);
+                    return path && files::mayWrite(detail::devicePathArgument(self, sel, path));
                 })
         .method("isDeletableFileAtPath:",
                 [](id self, SEL sel, id path) -> BOOL {
-                    if (!path)
-                        return NO;
-                    std::string p = detail::devicePathArgument(self, sel, path);
-                    struct stat st {
-                    }, parent{};
-                    std::string folder = files::hostPath(p).parent_path().string();
-                    return statItem(p, st) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
-                           (parent.st_mode & S_IWUSR);
+                    return path && files::mayRemove(detail::devicePathArgument(self, sel, path));
                 })
         .method("contentsOfDirectoryAtPath:error:",
                 [](id self, SEL sel, id path, Ref<>* error) -> Ref<> {
                     std::string p = detail::devicePathArgument(self, sel, path);
                     fs::path host = files::hostPath(p);
                     std::error_code ec;
+                    if (fs::exists(host, ec) && !files::mayRead(p)) {
+                        fail(error, FileOperation::Read, p, EACCES);
+                        return nullptr;
+                    }
                     fs::directory_iterator it(host, ec);
                     if (ec) {
                         fail(error, FileOperation::Read, p, errnoOf(ec));
@@ -147,18 +123,8 @@ void installFileManager(Runtime& rt) {
         .method("createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
                 [](id self, SEL sel, id path, BOOL intermediates, id, Ref<>* error) -> BOOL {
                     std::string p = detail::devicePathArgument(self, sel, path);
-                    fs::path host = files::hostPath(p);
-                    std::error_code ec;
-                    if (intermediates) {
-                        if (fs::is_directory(host, ec))
-                            return YES;
-                        fs::create_directories(host, ec);
-                        if (ec)
-                            return fail(error, FileOperation::Write, p, errnoOf(ec));
-                        return YES;
-                    }
-                    if (::mkdir(host.c_str(), 0755) != 0)
-                        return fail(error, FileOperation::Write, p, errno);
+                    if (int err = files::createFolder(p, intermediates))
+                        return fail(error, FileOperation::Write, p, err);
                     return YES;
                 })
         .method("createFileAtPath:contents:attributes:",

@@ -7,6 +7,7 @@
 // observer is held through the token returned at registration, which the centre keeps until
 // removeObserver: is called with it. An observer removed while a notification is being
 // delivered gets no more of it.
+#include "device/device.h"
 #include "foundation/foundation_state.h"
 #include "foundation/foundation_support.h"
 #include "foundation/string_object.h"
@@ -109,6 +110,9 @@ void deliver(NotificationCenterObject* centre, const std::shared_ptr<Observation
 void post(NotificationCenterObject* centre, const Ref<>& note) {
     auto* n = static_cast<NotificationObject*>(note.get());
     std::optional<std::u16string> name = nameOf(n->name);
+    if (sim::Process* poster = sim::currentProcess())
+        poster->device().notifications().record(sim::PostedNotification::Kind::InProcess,
+                                                unicode::encodeUtf8(name.value_or(u"(null)")), poster);
     std::vector<std::shared_ptr<Observation>> targets;
     {
         std::lock_guard lock(centre->mutex);

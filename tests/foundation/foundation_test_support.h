@@ -46,6 +46,12 @@ class DeviceFoundationTest : public ::testing::Test {
         device_->installApp({}, bundleIdentifier, "1.0", executable);
         return device_->launch(bundleIdentifier);
     }
+    // Ends the device and boots a new one on the same root, which keeps its files.
+    void rebootDevice() {
+        const sim::DeviceProfile profile = device_->profile();
+        device_.reset();
+        device_ = std::make_unique<sim::Device>(profile, scratch_.path() / "root");
+    }
     // Runs `work` as the process and fails the test when the process crashed.
     template <class F> void as(sim::Process* p, F work) { ASSERT_TRUE(p->run(work)) << p->crashReason(); }
 
