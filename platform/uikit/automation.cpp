@@ -111,14 +111,35 @@ CGPoint screenCentre(UIViewObject* v) {
     return convertPoint(v, {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}, nullptr);
 }
 
-TouchOutcome touchAt(CGPoint screen, bool swipe) {
+bool reaches(UIViewObject* hit, UIViewObject* target) {
+    return hit && target && (hit->isDescendantOf(target) || target->isDescendantOf(hit));
+}
+
+// Where a finger landed, as text, learnt before the touch is delivered: what is left of a
+// touch that ended the app.
+struct Landing {
+    bool reachedTarget = false;
+    std::string hitDescription;
+};
+
+TouchOutcome touchAt(CGPoint screen, bool swipe, UIViewObject* target = nullptr, Landing* landing = nullptr) {
+    HitObserver onHit;
+    if (landing)
+        onHit = [&](id hitView) {
+            auto* hit = asView(hitView);
+            if (!hit)
+                return;
+            landing->reachedTarget = reaches(hit, target);
+            landing->hitDescription = describeView(hit);
+        };
     for (const Ref<>& w : windowsFrontToBack()) {
         auto* window = asWindow(w.get());
         if (!window || !CGRectContainsPoint(window->frame, screen))
             continue;
         CGPoint local = convertPoint(nullptr, screen, window);
-        TouchOutcome outcome = swipe ? swipeInWindow(window, local, UISwipeGestureRecognizerDirectionLeft)
-                                     : tapInWindow(window, local);
+        TouchOutcome outcome =
+            swipe ? swipeInWindow(window, local, UISwipeGestureRecognizerDirectionLeft, onHit)
+                  : tapInWindow(window, local, onHit);
         if (outcome.hitView)
             return outcome;
     }
@@ -144,15 +165,24 @@ TapResult resultOf(const TouchOutcome& outcome, UIViewObject* target) {
     r.hitView = outcome.hitView;
     r.recognizer = outcome.recognizer;
     auto* hit = asView(outcome.hitView.get());
-    r.reachedTarget = hit && target && (hit->isDescendantOf(target) || target->isDescendantOf(hit));
+    r.reachedTarget = reaches(hit, target);
     r.hitDescription = hit ? describeView(hit) : "nothing";
     return r;
 }
 
-TapResult touchView(UIViewObject* v, bool swipe) {
+TapResult touchView(UIViewObject* v, bool swipe, Landing* landing = nullptr) {
     Ref<> keep(v);
     scrollIntoView(v);
-    return resultOf(touchAt(screenCentre(v), swipe), v);
+    return resultOf(touchAt(screenCentre(v), swipe, v, landing), v);
+}
+
+// The result of a touch whose delivery ended the app (its code unwound before the result was
+// made): where it landed, without the views, which went with the app.
+TapResult landedOnly(const Landing& landing) {
+    TapResult r;
+    r.reachedTarget = landing.reachedTarget;
+    r.hitDescription = landing.hitDescription.empty() ? "nothing" : landing.hitDescription;
+    return r;
 }
 
 void replaceText(UITextFieldObject* field, std::string_view text) {
@@ -300,17 +330,19 @@ std::vector<std::string> Driver::controllersOnScreen() {
 }
 
 TapResult Driver::tap(const ViewQuery& query) {
-    TapResult result;
-    runAsProcess([&] { result = touchView(asView(findNow(query).get()), false); });
+    std::optional<TapResult> result;
+    Landing landing;
+    runAsProcess([&] { result = touchView(asView(findNow(query).get()), false, &landing); });
     settle();
-    return result;
+    return result ? *result : landedOnly(landing);
 }
 
 TapResult Driver::tapAt(CGPoint screenPoint) {
-    TapResult result;
-    runAsProcess([&] { result = resultOf(touchAt(screenPoint, false), nullptr); });
+    std::optional<TapResult> result;
+    Landing landing;
+    runAsProcess([&] { result = resultOf(touchAt(screenPoint, false, nullptr, &landing), nullptr); });
     settle();
-    return result;
+    return result ? *result : landedOnly(landing);
 }
 
 void Driver::typeText(const ViewQuery& query, std::string_view text) {
@@ -446,10 +478,11 @@ void Driver::typeInAlert(std::size_t fieldIndex, std::string_view text) {
 }
 
 TapResult Driver::swipeLeft(const ViewQuery& query) {
-    TapResult result;
-    runAsProcess([&] { result = touchView(asView(findNow(query).get()), true); });
+    std::optional<TapResult> result;
+    Landing landing;
+    runAsProcess([&] { result = touchView(asView(findNow(query).get()), true, &landing); });
     settle();
-    return result;
+    return result ? *result : landedOnly(landing);
 }
 
 void Driver::swipeRow(std::string_view text) {

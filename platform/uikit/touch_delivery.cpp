@@ -28,12 +28,15 @@ bool fits(id recognizer, Gesture gesture, NSUInteger direction) {
     }
 }
 
-TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSUInteger direction) {
+TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSUInteger direction,
+                     const HitObserver& onHit) {
     TouchOutcome outcome;
     if (!window)
         return outcome;
     Ref<> keepWindow(window);
     outcome.hitView = objc::send<Ref<>>(window, OBJC_SEL("hitTest:withEvent:"), point, nullptr);
+    if (onHit)
+        onHit(outcome.hitView.get());
     auto* hit = asView(outcome.hitView.get());
     if (!hit)
         return outcome;
@@ -75,8 +78,8 @@ TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSU
 
 } // namespace
 
-TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow) {
-    return deliver(window, pointInWindow, Gesture::Tap, 0);
+TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow, const HitObserver& onHit) {
+    return deliver(window, pointInWindow, Gesture::Tap, 0, onHit);
 }
 
 TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int steps) {
@@ -109,8 +112,9 @@ TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int 
     return outcome;
 }
 
-TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, NSUInteger direction) {
-    return deliver(window, pointInWindow, Gesture::Swipe, direction);
+TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, NSUInteger direction,
+                           const HitObserver& onHit) {
+    return deliver(window, pointInWindow, Gesture::Swipe, direction, onHit);
 }
 
 } // namespace uikit

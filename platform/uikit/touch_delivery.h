@@ -13,6 +13,8 @@
 #include "runtime/runtime.h"
 #include "uikit/geometry.h"
 
+#include <functional>
+
 namespace uikit {
 
 struct UIWindowObject;
@@ -22,11 +24,16 @@ struct TouchOutcome {
     objc::Ref<> recognizer; // the gesture recognizer that recognised, if any
 };
 
-TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow);
+// Told the hit view (nil for none) before any of the touch is delivered, so a caller learns where
+// the finger landed even when the delivery ends the process.
+using HitObserver = std::function<void(objc::id hitView)>;
+
+TouchOutcome tapInWindow(UIWindowObject* window, CGPoint pointInWindow, const HitObserver& onHit = {});
 // A finger that goes down at `from`, moves to `to` in `steps` even moves (touchesMoved:withEvent:
 // to the view it went down on, each with the touch's new location) and lifts there. No gesture
 // recognizer takes a drag here.
 TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int steps);
-TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, objc::NSUInteger direction);
+TouchOutcome swipeInWindow(UIWindowObject* window, CGPoint pointInWindow, objc::NSUInteger direction,
+                           const HitObserver& onHit = {});
 
 } // namespace uikit
