@@ -55,7 +55,8 @@ std::string installMessenger(sim::Device& device, const MessengerInstall& instal
     sim::AppManifest manifest;
     manifest.bundleIdentifier = install.bundleIdentifier;
     manifest.version = install.version;
-    manifest.executableName = kExecutableName;
+    manifest.withoutVersion = install.withoutVersion;
+    manifest.executableName = install.executableName;
     manifest.displayName = "WhatsApp";
     manifest.urlSchemes = {"whatsapp"};
     manifest.documentContentTypes = {"public.mp3", "com.apple.m4a-audio", "com.microsoft.waveform-audio",

@@ -1,8 +1,8 @@
 #pragma once
 // Installing copies of the messenger on a simulated device. A copy is the messenger's module
-// installed as "WhatsApp" under its own bundle identifier, with an Info.plist naming its
-// version, the URL scheme "whatsapp", the audio document types it opens and, for test
-// builds, the members it leaves out.
+// installed as "WhatsApp" (or another executable name) under its own bundle identifier, with
+// an Info.plist naming its version (or none), the URL scheme "whatsapp", the audio document
+// types it opens and, for test builds, the members it leaves out.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +22,8 @@ std::string copyBundleIdentifier(int copy);
 struct MessengerInstall {
     std::string bundleIdentifier = "net.whatsapp.WhatsApp";
     std::string version = kLaterVersion; // "2.11.8" for the old version
+    bool withoutVersion = false;         // an Info.plist without CFBundleVersion
+    std::string executableName = kExecutableName;
     // Members the build leaves out, as "Class", "Class selector:", "Class +selector" or
     // "Class _ivar" (written to Info.plist as StandInOmit).
     std::vector<std::string> omit;

@@ -50,7 +50,8 @@ bool deliverBulletin(sim::Device& device, const Bulletin& bulletin,
             return;
         Ref<> request = send<Ref<>>(send<Ref<>>(requestClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
         send<void>(request, OBJC_SEL("setSection:"), ns::str(bulletin.section));
-        send<void>(request, OBJC_SEL("setPublisherBulletinID:"), ns::str(bulletin.publisherBulletinID));
+        if (!bulletin.withoutPublisherBulletinID)
+            send<void>(request, OBJC_SEL("setPublisherBulletinID:"), ns::str(bulletin.publisherBulletinID));
         send<void>(request, OBJC_SEL("setTitle:"), ns::str(bulletin.title));
         send<void>(request, OBJC_SEL("setMessage:"), ns::str(bulletin.message));
         for (const std::string& name : observerOrder) {
@@ -68,17 +69,24 @@ bool deliverBulletin(sim::Device& device, const Bulletin& bulletin) {
     return deliverBulletin(device, bulletin, defaultObserverOrder(device.profile()));
 }
 
+bool hasBulletinObserver(sim::Device& device, std::string_view observerClass) {
+    bool found = false;
+    inSpringBoard(device, [&] { found = observerNamed(observerClass) != nullptr; });
+    return found;
+}
+
 std::vector<Bulletin> shownBulletins(sim::Device& device, std::string_view observerClass) {
     std::vector<Bulletin> out;
     inSpringBoard(device, [&] {
         Ref<> controller = observerNamed(observerClass);
         if (!controller)
             return;
-        for (const Ref<>& request : ns::items(send<Ref<>>(controller, OBJC_SEL("shownBulletins"))))
-            out.push_back({ns::toStd(send<Ref<>>(request, OBJC_SEL("section"))),
-                           ns::toStd(send<Ref<>>(request, OBJC_SEL("publisherBulletinID"))),
+        for (const Ref<>& request : ns::items(send<Ref<>>(controller, OBJC_SEL("shownBulletins")))) {
+            Ref<> publisherID = send<Ref<>>(request, OBJC_SEL("publisherBulletinID"));
+            out.push_back({ns::toStd(send<Ref<>>(request, OBJC_SEL("section"))), ns::toStd(publisherID),
                            ns::toStd(send<Ref<>>(request, OBJC_SEL("title"))),
-                           ns::toStd(send<Ref<>>(request, OBJC_SEL("message")))});
+                           ns::toStd(send<Ref<>>(request, OBJC_SEL("message"))), !publisherID});
+        }
     });
     return out;
 }

@@ -22,6 +22,7 @@ struct Bulletin {
     std::string publisherBulletinID; // the poster's identifier of this bulletin
     std::string title;
     std::string message;
+    bool withoutPublisherBulletinID = false; // the identifier is nil, not merely empty
     friend bool operator==(const Bulletin&, const Bulletin&) = default;
 };
 
@@ -41,6 +42,9 @@ bool deliverBulletin(sim::Device& device, const Bulletin& bulletin,
                      const std::vector<std::string>& observerOrder);
 // ... in the default order.
 bool deliverBulletin(sim::Device& device, const Bulletin& bulletin);
+
+// Whether this SpringBoard has the observer (iOS 6 has no lock-screen list).
+bool hasBulletinObserver(sim::Device& device, std::string_view observerClass);
 
 // What an observer has shown, oldest first (empty when it does not exist).
 std::vector<Bulletin> shownBulletins(sim::Device& device, std::string_view observerClass);

@@ -26,20 +26,27 @@ TEST(ScriptWords, SplitsQuotesEscapesAndComments) {
         {"tap \"# not a comment\" # a comment", {"tap", "# not a comment"}},
         {"echo a#b", {"echo", "a#b"}},
         {"boot\r", {"boot"}},
+        {R"(write-file /a "\r\n\x00\xff\x41")",
+         {"write-file", "/a",
+          std::string("\r\n\0\xff"
+                      "A",
+                      5)}},
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(splitWords("t", 1, c.line), c.words) << c.line;
 }
 
 TEST(ScriptWords, RefusesBrokenQuotes) {
-    for (const char* line : {"tap \"Settings", "tap \"a\\q\"", "tap \"a\"b", "tap a\"b\"", "tap \"a\\"}) {
+    for (const char* line : {"tap \"Settings", "tap \"a\\q\"", "tap \"a\"b", "tap a\"b\"", "tap \"a\\",
+                             "tap \"\\x4\"", "tap \"\\xg0\"", "tap \"\\x\""}) {
         EXPECT_THROW(splitWords("t", 1, line), ScriptError) << line;
     }
 }
 
 TEST(ScriptWords, QuotingReadsBackAsTheSameWord) {
-    for (const std::string word :
-         {"plain", "two words", "", "#hash", "q\"uote", "back\\slash", "line\nbreak"}) {
+    for (const std::string& word : std::vector<std::string>{
+             "plain", "two words", "", "#hash", "q\"uote", "back\\slash", "line\nbreak", "cr\rlf",
+             std::string("nul\0byte", 8), "\xff\xfe broken", "caf\xc3\xa9", "\x7f"}) {
         EXPECT_EQ(splitWords("t", 1, "echo " + quoteWord(word)), (std::vector<std::string>{"echo", word}))
             << word;
     }
@@ -116,6 +123,40 @@ TEST(CommandResolution, NamesTheProblemAndTheUsage) {
         {"add-song x mp3 0", "\"0\" is no length in seconds"},
         {"add-song x mp3 3 loud", "only \"protected\" may follow the length"},
         {"mail-account", "\"mail-account\" takes 1 argument, not 0"},
+        {"write-file /a \"text\"", ""},
+        {"write-file /a --from fixtures/a.plist", ""},
+        {"write-file /a --to b", "after the path comes the text, or --from and a host file"},
+        {"write-file /a", "\"write-file\" takes 2 to 3 arguments, not 1"},
+        {"remove-file /var/mobile/Documents", ""},
+        {"set-mode /a 0555", ""},
+        {"set-mode /a 1777 root", ""},
+        {"set-mode /a 0755 mobile", ""},
+        {"set-mode /a 0855", "\"0855\" is no octal mode"},
+        {"set-mode /a 17777", "\"17777\" is no octal mode"},
+        {"set-mode /a rwx", "\"rwx\" is no octal mode"},
+        {"set-mode /a 0755 admin", "\"admin\" is neither root nor mobile"},
+        {"expect file /a equals \"x\\x00\"", ""},
+        {"expect file /a plist readMark false", ""},
+        {"expect file /a plist readMark", "\"plist\" takes a key path and a value after it"},
+        {"expect file /a equals", "\"equals\" takes one text after it"},
+        {"expect views UIButton 3", ""},
+        {"expect views UIButton many", "\"many\" is no count"},
+        {"notifications", ""},
+        {"notifications all", "\"notifications\" takes 0 arguments, not 1"},
+        {"expect notification WallpaperDidChangeNotification posted", ""},
+        {"expect notification x sent", "\"sent\" is neither posted nor not-posted"},
+        {"show-methods WhatsApp ChatViewController", ""},
+        {"install messenger a version none executable Chat", ""},
+        {"install messenger a 2.11.8 executable Chat without WAChatCell", ""},
+        {"install messenger a version 2.11.8", "\"version\" is followed by none"},
+        {"install messenger a 2.11.8 version none", "the version is given twice"},
+        {"install messenger a executable", "\"executable\" names the executable"},
+        {"install messenger a executable ../x", "\"../x\" is no plain executable name"},
+        {"deliver-bulletin s nil t m", ""},
+        {"deliver-bulletin s id t m to SBBulletinBannerController SBLockScreenNotificationListController",
+         ""},
+        {"deliver-bulletin s id t m to", "\"to\" names at least one observer"},
+        {"deliver-bulletin s id t m for X", "after the message comes to and the observers"},
     };
     for (const Case& c : cases) {
         const std::string error = resolutionError(c.line);
@@ -133,6 +174,18 @@ TEST(CommandResolution, SplitsNameFromArguments) {
     EXPECT_EQ(resolved.command->name, "install messenger");
     EXPECT_EQ(resolved.arguments,
               (std::vector<std::string>{"net.whatsapp.WhatsApp1", "2.11.8", "without", "WAChatCell"}));
+}
+
+TEST(CommandHelp, EveryNewCommandShowsAnExampleThatResolves) {
+    for (const char* name :
+         {"write-file", "remove-file", "set-mode", "expect file", "expect views", "notifications",
+          "expect notification", "show-methods", "install messenger", "deliver-bulletin"}) {
+        const Command* command = scenarioCommands().find(name);
+        ASSERT_NE(command, nullptr) << name;
+        ASSERT_FALSE(command->example.empty()) << name;
+        EXPECT_NE(helpText(*command).find("e.g.  " + command->example), std::string::npos) << name;
+        EXPECT_EQ(resolutionError(command->example), "") << command->example;
+    }
 }
 
 TEST(ScriptErrorReport, ShowsSourceLineAndText) {

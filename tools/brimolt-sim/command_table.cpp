@@ -32,6 +32,13 @@ std::string usageLine(const Command& command) {
     return command.usage.empty() ? command.name : command.name + " " + command.usage;
 }
 
+std::string helpText(const Command& command) {
+    std::string text = usageLine(command) + "\n      " + command.summary;
+    if (!command.example.empty())
+        text += "\n      e.g.  " + command.example;
+    return text;
+}
+
 void CommandTable::add(Command command) {
     std::string name = command.name;
     commands_.insert_or_assign(std::move(name), std::move(command));
@@ -112,6 +119,9 @@ const CommandTable& scenarioCommands() {
         addExpectationCommands(t);
         addMusicCommands(t);
         addPreferenceCommands(t);
+        addFileCommands(t);
+        addNotificationCommands(t);
+        addRuntimeCommands(t);
         return t;
     }();
     return table;

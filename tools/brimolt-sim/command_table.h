@@ -16,6 +16,12 @@ class Session;
 using Arguments = std::vector<std::string>;
 
 struct Command {
+    Command(std::string name, std::string usage, std::string summary, int minArgs, int maxArgs,
+            std::function<void(const Arguments&)> check, std::function<void(Session&, const Arguments&)> run,
+            std::string example = {})
+        : name(std::move(name)), usage(std::move(usage)), summary(std::move(summary)), minArgs(minArgs),
+          maxArgs(maxArgs), check(std::move(check)), run(std::move(run)), example(std::move(example)) {}
+
     std::string name;    // "launch", "expect screen"
     std::string usage;   // the arguments, as shown in help and errors: "<bundle id>"
     std::string summary; // one line for `help`
@@ -24,6 +30,8 @@ struct Command {
     // Checks the arguments before the script runs; throws StepFailure saying what is wrong.
     std::function<void(const Arguments&)> check;
     std::function<void(Session&, const Arguments&)> run;
+    // A line that uses it, shown by `help`; empty for none.
+    std::string example;
 };
 
 // A line matched to its command.
@@ -53,15 +61,20 @@ class CommandTable {
 const CommandTable& scenarioCommands();
 
 // The groups, each in its own file.
-void addDeviceCommands(CommandTable& table);      // profile, boot, install, launch, quit, advance, prefs
-void addInteractionCommands(CommandTable& table); // tap, type, alert, swipe, back, deliveries
-void addShareCommands(CommandTable& table);       // tap-view, set-slider, share-sheet, choose-activity
-void addInspectionCommands(CommandTable& table);  // screen, syslog, cat, ls, receipts, bulletins, echo
-void addExpectationCommands(CommandTable& table); // expect ...
-void addMusicCommands(CommandTable& table);       // add-song, mail-account, messages-account, mms, sent-...
-void addPreferenceCommands(CommandTable& table);  // switch, expect switch
+void addDeviceCommands(CommandTable& table);       // profile, boot, install, launch, quit, advance, prefs
+void addInteractionCommands(CommandTable& table);  // tap, type, alert, swipe, back, deliveries
+void addShareCommands(CommandTable& table);        // tap-view, set-slider, share-sheet, choose-activity
+void addInspectionCommands(CommandTable& table);   // screen, syslog, cat, ls, receipts, bulletins, echo
+void addExpectationCommands(CommandTable& table);  // expect ...
+void addMusicCommands(CommandTable& table);        // add-song, mail-account, messages-account, mms, sent-...
+void addPreferenceCommands(CommandTable& table);   // switch, expect switch
+void addFileCommands(CommandTable& table);         // write-file, remove-file, set-mode
+void addNotificationCommands(CommandTable& table); // notifications, expect notification
+void addRuntimeCommands(CommandTable& table);      // show-methods, expect views
 
 // "launch <bundle id>"
 std::string usageLine(const Command& command);
+// What `help` shows of a command: its usage, its summary and its example.
+std::string helpText(const Command& command);
 
 } // namespace brimoltsim

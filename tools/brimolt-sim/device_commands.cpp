@@ -56,27 +56,51 @@ void runBoot(Session& s, const Arguments&) {
     s.out().result(line);
 }
 
-// install messenger <bundle id> [<version>] [without <member>...]
-void checkMessengerInstall(const Arguments& a) {
+// install messenger <bundle id> [<version> | version none] [executable <name>] [without <member>...]
+messenger::MessengerInstall messengerInstall(const Arguments& a) {
+    messenger::MessengerInstall install;
+    install.bundleIdentifier = a[0];
+    bool versionGiven = false, executableGiven = false;
     for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "without") {
             if (i + 1 == a.size())
                 throw StepFailure("\"without\" names at least one member");
-            return;
+            install.omit.assign(a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());
+            break;
         }
-        if (i > 1)
+        if (a[i] == "version") {
+            if (i + 1 == a.size() || a[i + 1] != "none")
+                throw StepFailure("\"version\" is followed by none (an Info.plist without CFBundleVersion)");
+            if (versionGiven)
+                throw StepFailure("the version is given twice");
+            install.withoutVersion = versionGiven = true;
+            ++i;
+        } else if (a[i] == "executable") {
+            if (i + 1 == a.size())
+                throw StepFailure("\"executable\" names the executable");
+            const std::string& name = a[i + 1];
+            if (executableGiven || name.empty() || name.find('/') != std::string::npos || name == "." ||
+                name == "..")
+                throw StepFailure("\"" + name + "\" is no plain executable name, or the name is given twice");
+            install.executableName = name;
+            executableGiven = true;
+            ++i;
+        } else if (i == 1) {
+            install.version = a[i];
+            versionGiven = true;
+        } else {
             throw StepFailure("unexpected \"" + a[i] + "\" after the version");
+        }
     }
+    return install;
+}
+
+void checkMessengerInstall(const Arguments& a) {
+    messengerInstall(a);
 }
 
 void runMessengerInstall(Session& s, const Arguments& a) {
-    messenger::MessengerInstall install;
-    install.bundleIdentifier = a[0];
-    size_t i = 1;
-    if (i < a.size() && a[i] != "without")
-        install.version = a[i++];
-    if (i < a.size())
-        install.omit.assign(a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());
+    const messenger::MessengerInstall install = messengerInstall(a);
     std::string bundle;
     try {
         bundle = messenger::installMessenger(s.device(), install);
@@ -84,7 +108,9 @@ void runMessengerInstall(Session& s, const Arguments& a) {
         throw StepFailure("cannot install the messenger: " + std::string(e.what()));
     }
     s.settle();
-    s.out().result("WhatsApp " + install.version + " as " + install.bundleIdentifier + " in " + bundle);
+    s.out().result(install.executableName + " " +
+                   (install.withoutVersion ? "(no CFBundleVersion)" : install.version) + " as " +
+                   install.bundleIdentifier + " in " + bundle);
     for (const std::string& member : install.omit)
         s.out().result("built without " + member);
 }
@@ -174,10 +200,13 @@ void addDeviceCommands(CommandTable& t) {
            0,
            {},
            runPowerOff});
-    t.add({"install messenger", "<bundle id> [<version>] [without <member>...]",
-           "installs a copy of the messenger (version 2.11.14 unless given; members left out as \"Class\", "
-           "\"Class selector:\" or \"Class _ivar\")",
-           1, -1, checkMessengerInstall, runMessengerInstall});
+    t.add({"install messenger",
+           "<bundle id> [<version>|version none] [executable <name>] [without <member>...]",
+           "installs a copy of the messenger (version 2.11.14 unless given, none without CFBundleVersion; "
+           "executable WhatsApp unless given; members left out as \"Class\", \"Class selector:\" or "
+           "\"Class _ivar\")",
+           1, -1, checkMessengerInstall, runMessengerInstall,
+           "install messenger net.whatsapp.WhatsApp2 version none executable Chat without WAChatCell"});
     t.add({"install suite",
            "",
            "installs the suite's package and restarts SpringBoard",

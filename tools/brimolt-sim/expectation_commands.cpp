@@ -2,6 +2,7 @@
 // what was found instead, when it is not so.
 #include "command_table.h"
 #include "file_view.h"
+#include "plist_lookup.h"
 #include "screen_view.h"
 #include "script.h"
 #include "script_error.h"
@@ -11,7 +12,11 @@
 #include "delivery.h"
 #include "springboard_client.h"
 
+#include "plist/reader.hpp"
+
 #include <charconv>
+#include <filesystem>
+#include <span>
 
 namespace brimoltsim {
 namespace {
@@ -60,18 +65,56 @@ void runExpectSyslog(Session& s, const Arguments& a) {
             throw StepFailure("the syslog holds " + quoteWord(a[1]) + ":\n" + line);
 }
 
-// expect file <path> exists | missing | contains <text> | lacks <text>
+// expect file <path> exists | missing | contains <text> | lacks <text> | equals <text> |
+//                    plist <key path> <value>
 void checkExpectFile(const Arguments& a) {
     const std::string& verb = a[1];
     if (verb == "exists" || verb == "missing") {
         if (a.size() != 2)
             throw StepFailure("\"" + verb + "\" takes nothing after it");
-    } else if (verb == "contains" || verb == "lacks") {
+    } else if (verb == "contains" || verb == "lacks" || verb == "equals") {
         if (a.size() != 3)
             throw StepFailure("\"" + verb + "\" takes one text after it");
+    } else if (verb == "plist") {
+        if (a.size() != 4)
+            throw StepFailure("\"plist\" takes a key path and a value after it");
     } else {
-        throw StepFailure("\"" + verb + "\" is none of exists, missing, contains, lacks");
+        throw StepFailure("\"" + verb + "\" is none of exists, missing, contains, lacks, equals, plist");
     }
+}
+
+// The file's whole bytes, as the device's root account reads them.
+std::string deviceFileBytes(const sim::Device& device, const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(device.hostPath(path), error))
+        throw StepFailure("no file " + path + " on the device");
+    return device.readFile(path);
+}
+
+void expectEquals(const sim::Device& device, const std::string& path, const std::string& expected) {
+    const std::string bytes = deviceFileBytes(device, path);
+    if (bytes == expected)
+        return;
+    constexpr size_t kShown = 400;
+    std::string shown = quoteWord(bytes.substr(0, kShown));
+    if (bytes.size() > kShown)
+        shown += " ... (" + std::to_string(bytes.size()) + " bytes)";
+    throw StepFailure(path + " holds " + shown + ", not " + quoteWord(expected));
+}
+
+void expectPlistValue(const sim::Device& device, const std::string& path, const std::string& keyPath,
+                      const std::string& expected) {
+    const std::string bytes = deviceFileBytes(device, path);
+    plist::ParseResult parsed = plist::parse(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    if (!parsed)
+        throw StepFailure(path + " does not read as a property list");
+    const PlistLookup found = lookUpKeyPath(*parsed.value, keyPath);
+    if (!found.value)
+        throw StepFailure(path + ": " + found.failure);
+    const std::string value = describePlistValue(*found.value);
+    if (value != expected)
+        throw StepFailure(path + ": " + keyPath + " is " + plistKindName(found.value->kind()) + " " +
+                          quoteWord(value) + ", not " + quoteWord(expected));
 }
 
 void runExpectFile(Session& s, const Arguments& a) {
@@ -83,6 +126,10 @@ void runExpectFile(Session& s, const Arguments& a) {
             throw StepFailure(path + (verb == "exists" ? " does not exist" : " exists"));
         return;
     }
+    if (verb == "equals")
+        return expectEquals(device, path, a[2]);
+    if (verb == "plist")
+        return expectPlistValue(device, path, a[2], a[3]);
     auto view = viewDeviceFile(device, path);
     if (!view)
         throw StepFailure("no file " + path + " on the device");
@@ -177,8 +224,14 @@ void addExpectationCommands(CommandTable& t) {
            checkContainsOrLacks, runExpectScreen});
     t.add({"expect syslog", "contains|lacks <text>", "checks the whole syslog", 2, 2, checkContainsOrLacks,
            runExpectSyslog});
-    t.add({"expect file", "<device path> exists|missing|contains <text>|lacks <text>",
-           "checks a file of the device (as cat shows it)", 2, 3, checkExpectFile, runExpectFile});
+    t.add(
+        {"expect file",
+         "<device path> exists|missing|contains <text>|lacks <text>|equals <text>|plist <key path> <value>",
+         "checks a file of the device: contains and lacks as cat shows it, equals byte for byte (escapes as "
+         "in write-file), plist one value as the property-list reader sees it (key path: keys and array "
+         "indices joined by dots; values: true, false, numbers, text)",
+         2, 4, checkExpectFile, runExpectFile,
+         "expect file /var/mobile/Library/Preferences/com.dorvanel.hushmark.plist plist readMark false"});
     t.add({"expect process", "<name|bundle id> running|ended|crashed",
            "checks the latest process of that executable name or bundle identifier", 2, 2, checkExpectProcess,
            runExpectProcess});

@@ -87,7 +87,7 @@ void runHelp(Session& s, const Arguments& a) {
     for (const Command* c : table.all()) {
         if (!a.empty() && c->name.rfind(a[0], 0) != 0)
             continue;
-        s.out().plain(usageLine(*c) + "\n      " + c->summary + "\n");
+        s.out().plain(helpText(*c) + "\n");
     }
 }
 

@@ -99,12 +99,40 @@ void runDeliverMessage(Session& s, const Arguments& a) {
     s.out().result("message " + id + " from " + a[1] + " to " + a[0]);
 }
 
-// deliver-bulletin <section> <publisher bulletin id> <title> <message>
+// deliver-bulletin <section> <publisher bulletin id>|nil <title> <message> [to <observer class>...]
+void checkDeliverBulletin(const Arguments& a) {
+    if (a.size() > 4 && a[4] != "to")
+        throw StepFailure("after the message comes to and the observers");
+    if (a.size() == 5)
+        throw StepFailure("\"to\" names at least one observer");
+}
+
 void runDeliverBulletin(Session& s, const Arguments& a) {
+    sim::Device& device = s.device();
+    if (!device.springboard() || !device.springboard()->isRunning())
+        throw StepFailure("SpringBoard is not running");
     springboard::Bulletin bulletin{a[0], a[1], a[2], a[3]};
-    if (!springboard::deliverBulletin(s.device(), bulletin))
+    if (a[1] == "nil") {
+        bulletin.publisherBulletinID.clear();
+        bulletin.withoutPublisherBulletinID = true;
+    }
+    std::vector<std::string> observers = springboard::defaultObserverOrder(device.profile());
+    if (a.size() > 5) {
+        observers.assign(a.begin() + 5, a.end());
+        for (const std::string& observer : observers)
+            if (!springboard::hasBulletinObserver(device, observer))
+                throw StepFailure("SpringBoard has no bulletin observer " + observer);
+    }
+    std::vector<size_t> before;
+    for (const std::string& observer : observers)
+        before.push_back(springboard::shownBulletins(device, observer).size());
+    if (!springboard::deliverBulletin(device, bulletin, observers))
         throw StepFailure("SpringBoard is not running");
     s.settle();
+    for (size_t i = 0; i < observers.size(); ++i) {
+        const bool shown = springboard::shownBulletins(device, observers[i]).size() > before[i];
+        s.out().result(observers[i] + (shown ? ": shown" : ": not shown"));
+    }
 }
 
 } // namespace
@@ -160,13 +188,13 @@ void addInteractionCommands(CommandTable& t) {
     t.add({"deliver-message", "<bundle id> <from> <text> [voice]",
            "the server hands a copy of the messenger a message (a voice message with voice)", 3, 4,
            checkDeliverMessage, runDeliverMessage});
-    t.add({"deliver-bulletin",
-           "<section> <publisher bulletin id> <title> <message>",
-           "SpringBoard receives a bulletin request (its observers in the usual order)",
-           4,
-           4,
-           {},
-           runDeliverBulletin});
+    t.add(
+        {"deliver-bulletin",
+         "<section> <publisher bulletin id>|nil <title> <message> [to <observer class>...]",
+         "SpringBoard receives a bulletin request (nil: without a publisher bulletin id); its observers get "
+         "it in the usual order, or those named after to in that order; tells which showed it",
+         4, -1, checkDeliverBulletin, runDeliverBulletin,
+         "deliver-bulletin net.whatsapp.WhatsApp nil Ada Hi to SBBulletinBannerController"});
 }
 
 } // namespace brimoltsim

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -78,6 +79,8 @@ std::optional<ScriptError> runScript(const std::string& source, std::string_view
     Session session(transcript);
     if (options.keep)
         session.keepRoot();
+    if (!options.file.empty())
+        session.setScriptFolder(std::filesystem::absolute(options.file).parent_path());
     Runner runner(session, scenarioCommands());
     try {
         runner.runScript(parseScript(source, text));
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage
                   << "\nScript commands (one per line, # starts a comment, \"quotes\" hold blanks):\n";
         for (const Command* command : scenarioCommands().all())
-            std::cout << "  " << usageLine(*command) << "\n      " << command->summary << "\n";
+            std::cout << "  " << helpText(*command) << "\n";
         return kSuccess;
     }
     try {

@@ -2,7 +2,9 @@
 // Scenario scripts: the text form of what a person does with the simulated device.
 //
 // One command per line. Words are separated by blanks; a word in double quotes may hold
-// blanks, and inside quotes \" is a quote, \\ a backslash, \n a line break and \t a tab.
+// blanks, and inside quotes \" is a quote, \\ a backslash, \n a line feed, \r a carriage
+// return, \t a tab and \xHH the byte of the two hexadecimal digits HH (any byte, so a file's
+// text can be damaged on purpose).
 // A `#` that begins a word outside quotes starts a comment that runs to the end of the line.
 // Empty lines and comment lines are skipped.
 #include <string>

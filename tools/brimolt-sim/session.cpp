@@ -46,6 +46,7 @@ void Session::powerOff() {
     device_.reset();
     front_.clear();
     syslogPrinted_ = 0;
+    notificationsShown_ = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root_.path()))
         std::filesystem::remove_all(entry.path());
 }
@@ -81,6 +82,25 @@ std::vector<std::string> Session::takeSyslog(bool all) {
     std::vector<std::string> taken(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
     syslogPrinted_ = lines.size();
     return taken;
+}
+
+} // namespace brimoltsim
+
+namespace brimoltsim {
+
+std::vector<sim::PostedNotification> Session::newNotifications() {
+    return device().notifications().since(notificationsShown_);
+}
+
+std::vector<sim::PostedNotification> Session::takeNotifications() {
+    std::vector<sim::PostedNotification> posts = newNotifications();
+    notificationsShown_ += posts.size();
+    return posts;
+}
+
+std::filesystem::path Session::hostPathOf(const std::string& path) const {
+    const std::filesystem::path given(path);
+    return given.is_absolute() || scriptFolder_.empty() ? given : scriptFolder_ / given;
 }
 
 } // namespace brimoltsim

@@ -46,6 +46,18 @@ class Session {
     // Lines written since the last call (all of them with `all`), and moves past them.
     std::vector<std::string> takeSyslog(bool all);
 
+    // ---- notifications ------------------------------------------------------------------
+    // The notifications posted since the last call to takeNotifications (since boot at
+    // first); takeNotifications also moves past them.
+    std::vector<sim::PostedNotification> newNotifications();
+    std::vector<sim::PostedNotification> takeNotifications();
+
+    // ---- the host -----------------------------------------------------------------------
+    // The folder that relative host paths in the script count from: the script's own folder,
+    // the working folder for the shell and the demo.
+    void setScriptFolder(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
+    std::filesystem::path hostPathOf(const std::string& path) const;
+
   private:
     Transcript& transcript_;
     const sim::DeviceProfile* profile_;
@@ -53,6 +65,8 @@ class Session {
     std::unique_ptr<sim::Device> device_;
     std::string front_;
     size_t syslogPrinted_ = 0;
+    size_t notificationsShown_ = 0;
+    std::filesystem::path scriptFolder_;
 };
 
 } // namespace brimoltsim
