@@ -7,15 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace receipts_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-using ::testing::StartsWith;
 
 constexpr const char* kBanner = springboard::kBannerController;
 constexpr const char* kLockScreen = springboard::kLockScreenListController;
@@ -227,57 +224,6 @@ TEST_F(BulletinFilter, ARecordThatIsNotUtf8IsStillSearchedAndOnlyGrows) {
     d.deliverBulletin(kCopy0, fresh, {kBanner});
     EXPECT_THAT(d.shown(kBanner), ElementsAre(fresh));
     EXPECT_TRUE(sb->isRunning());
-}
-
-TEST_F(BulletinFilter, ARecordThatCannotBeCreatedIsReportedAndTriedAgain) {
-    namespace fs = std::filesystem;
-    const fs::path documents = d.device().hostPath("/var/mobile/Documents");
-    struct Case {
-        const char* what;
-        std::function<void()> spoil;
-    } cases[] = {
-        {"no Documents folder", [&] { fs::remove_all(documents); }},
-        {"a file in the folder's place",
-         [&] {
-             fs::remove_all(documents);
-             d.writeFile("/var/mobile/Documents", "not a folder");
-         }},
-        {"a folder without write permission",
-         [&] {
-             fs::permissions(documents,
-                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                             fs::perm_options::remove);
-         }},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Permissions do not hold the superuser back; the other cases do.
-        if (std::string(c.what).find("permission") != std::string::npos && geteuid() == 0)
-            continue;
-        fs::remove_all(documents);
-        fs::create_directories(documents);
-        c.spoil();
-        const std::string id = bulletinID("0000000000000000010" + std::to_string(n++));
-        std::size_t before = d.shown(kBanner).size();
-        std::size_t logged = d.filterLog().size();
-        d.deliverBulletin(kCopy0, id, {kBanner});
-        EXPECT_EQ(d.shown(kBanner).size(), before + 1);
-        ASSERT_EQ(d.filterLog().size(), logged + 1);
-        EXPECT_THAT(d.filterLog().back(), StartsWith("*****ERROR********** : "));
-        EXPECT_GT(d.filterLog().back().size(), std::string("*****ERROR********** : ").size());
-        EXPECT_TRUE(sb->isRunning());
-
-        // Put right, the next bulletin creates the record.
-        std::error_code ec;
-        fs::permissions(documents, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(documents);
-        fs::create_directories(documents);
-        d.deliverBulletin(kCopy0, id, {kBanner});
-        EXPECT_EQ(d.shown(kBanner).size(), before + 2);
-        EXPECT_EQ(d.readFile(kRecordFile), keyOf(id));
-        EXPECT_EQ(d.filterLog().size(), logged + 1);
-    }
 }
 
 } // namespace

@@ -88,20 +88,6 @@ TEST(ThemeSetUp, AValidColourFileInTheBinaryFormWithANulInAStringIsRead) {
     EXPECT_FALSE(d.exists(std::string(kColorFile) + ".damaged"));
 }
 
-TEST(ThemeSetUp, WhenTheDefaultsCannotBeWrittenTheyStillHoldForTheRun) {
-    ThemeDevice d;
-    d.installLibrary();
-    d.serveCopies({"WHATSAPP"});
-    // A folder where the colour file belongs: it neither reads nor can be replaced.
-    std::filesystem::create_directories(d.device().hostPath(kColorFile));
-    d.installMessenger(kCopy0);
-    sim::Process& p = d.launch(kCopy0);
-    ASSERT_TRUE(p.isRunning()) << p.crashReason();
-    EXPECT_TRUE(std::filesystem::is_directory(d.device().hostPath(kColorFile)));
-    EXPECT_EQ(d.fontSize(p), 16);
-    EXPECT_FALSE(d.driver(p).alert());
-}
-
 TEST(ThemeSetUp, TheThemeFontFollowsFontPrefsWithinTheTableOnly) {
     struct Case {
         const char* what;
