@@ -1,12 +1,17 @@
 # Assembles the package tree and builds the .deb from it. Run by the brimolt_package target:
-#   cmake -DMANIFEST=<file> -DCONTROL=<file> -DSTAGE=<dir> -DOUTPUT=<deb> -DDPKG_DEB=<tool> -P build_package.cmake
+#   cmake -DMANIFEST=<file> -DCONTROL=<file> -DSTAGE=<dir> -DOUTPUT=<deb> -DDPKG_DEB=<tool>
+#         -DFAKEROOT=<tool> -P build_package.cmake
 #
 # The manifest has one entry per line, fields separated by a tab:
-#   file <TAB> <host file> <TAB> <device folder>   copies the file into the folder
-#   dir  <TAB> <device folder>                      creates the (possibly empty) folder
+#   file <TAB> <host file> <TAB> <device folder>       copies the file into the folder
+#   dir  <TAB> <device folder> [<TAB> mobile|root]      creates the (possibly empty) folder, owned
+#                                                       by root unless mobile is named
+#
+# Everything in the package is root's but what the manifest gives mobile (uid and gid 501, as on
+# the device). dpkg-deb runs under fakeroot, so the archive holds those owners whoever builds.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var MANIFEST CONTROL STAGE OUTPUT DPKG_DEB)
+foreach(var MANIFEST CONTROL STAGE OUTPUT DPKG_DEB FAKEROOT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "build_package.cmake: ${var} is not set")
   endif()
@@ -35,17 +40,37 @@ foreach(entry IN LISTS entries)
   elseif(kind STREQUAL "dir")
     list(GET fields 1 folder)
     file(MAKE_DIRECTORY "${STAGE}${folder}")
+    list(LENGTH fields count)
+    if(count GREATER 2)
+      list(GET fields 2 owner)
+      if(owner STREQUAL "mobile")
+        list(APPEND mobile_items "${STAGE}${folder}")
+      elseif(NOT owner STREQUAL "root")
+        message(FATAL_ERROR "build_package.cmake: unknown owner '${owner}' in '${entry}'")
+      endif()
+    endif()
   else()
     message(FATAL_ERROR "build_package.cmake: unknown manifest entry '${entry}'")
   endif()
 endforeach()
 
-# Owned by root as on the device, whoever builds; gzip keeps unpacking quick for the tests,
-# which install the package into every fresh device.
+# One fakeroot session gives mobile its items and builds the archive, in which everything else
+# is root's as on the device, whoever builds; gzip keeps unpacking quick for the tests, which
+# install the package into every fresh device.
+set(script "set -e\n")
+foreach(item IN LISTS mobile_items)
+  string(REPLACE "'" "'\\''" quoted "${item}")
+  string(APPEND script "chown 501:501 '${quoted}'\n")
+endforeach()
+foreach(var STAGE OUTPUT DPKG_DEB)
+  string(REPLACE "'" "'\\''" quoted_${var} "${${var}}")
+endforeach()
+string(APPEND script "'${quoted_DPKG_DEB}' -Zgzip --build '${quoted_STAGE}' '${quoted_OUTPUT}.partial' >/dev/null\n")
+file(WRITE "${OUTPUT}.build.sh" "${script}")
 execute_process(
-  COMMAND "${DPKG_DEB}" --root-owner-group -Zgzip --build "${STAGE}" "${OUTPUT}.partial"
-  RESULT_VARIABLE result
-  OUTPUT_QUIET)
+  COMMAND "${FAKEROOT}" -- sh "${OUTPUT}.build.sh"
+  RESULT_VARIABLE result)
+file(REMOVE "${OUTPUT}.build.sh")
 if(NOT result EQUAL 0)
   file(REMOVE "${OUTPUT}.partial")
   message(FATAL_ERROR "build_package.cmake: dpkg-deb failed (${result})")

@@ -1,5 +1,7 @@
 #include "package_install.h"
 
+#include "package_listing.h"
+
 #include "device/device.h"
 
 #include <cerrno>
@@ -92,6 +94,7 @@ struct UnpackedPackage {
     std::filesystem::file_time_type modified;
     std::filesystem::path tree;
     std::vector<std::string> files; // device paths of the files, in the package's order
+    std::vector<PackageItem> items; // files and folders with the owners and modes the package gives
 };
 
 class UnpackedPackages {
@@ -131,7 +134,7 @@ class UnpackedPackages {
         if (!mkdtemp(pattern.data()))
             throw PackageError("no folder to unpack " + deb.filename().string() +
                                " into: " + std::strerror(errno));
-        UnpackedPackage package{deb, size, modified, pattern, {}};
+        UnpackedPackage package{deb, size, modified, pattern, {}, {}};
 
         // -X unpacks like -x and lists every member as "./path" ("./path/" for folders).
         const CommandResult unpack =
@@ -147,6 +150,19 @@ class UnpackedPackages {
             if (line.size() < 3 || line.compare(0, 2, "./") != 0 || line.back() == '/')
                 continue;
             package.files.push_back(line.substr(1));
+        }
+        // The owners and modes, which -X does not tell and the host's copy cannot keep (the
+        // device's users are not the host's).
+        const CommandResult listing = runCommand({BRIMOLT_DPKG_DEB, "--contents", deb.string()});
+        try {
+            if (listing.status != 0)
+                throw PackageError("dpkg-deb could not list " + deb.filename().string() + ": " +
+                                   trimmed(listing.output));
+            package.items = parsePackageListing(listing.output);
+        } catch (const PackageError&) {
+            std::error_code ignored;
+            std::filesystem::remove_all(package.tree, ignored);
+            throw;
         }
         return package;
     }
@@ -165,6 +181,13 @@ UnpackedPackages& unpackedPackages() {
 std::vector<std::string> installPackage(sim::Device& device, const std::filesystem::path& deb) {
     const UnpackedPackage& package = unpackedPackages().unpacked(deb);
 
+    // Folders the device has already keep their owner and mode, as the package manager leaves
+    // them; what the package makes or replaces takes the archive's.
+    std::vector<bool> existed;
+    existed.reserve(package.items.size());
+    for (const PackageItem& item : package.items)
+        existed.push_back(item.folder && device.exists(item.path));
+
     // Each device gets its own copy (never links): what an app later writes over an installed
     // file must stay on its device.
     std::error_code error;
@@ -174,6 +197,9 @@ std::vector<std::string> installPackage(sim::Device& device, const std::filesyst
     if (error)
         throw PackageError("could not install " + deb.filename().string() +
                            " on the device: " + error.message());
+    for (size_t i = 0; i < package.items.size(); ++i)
+        if (!existed[i])
+            device.ownership().setAttributes(package.items[i].path, package.items[i].attributes);
     device.rescanApplications();
     device.respring();
     return package.files;
