@@ -3,6 +3,7 @@
 // Compose bar button presenting a modal screen, and the screen dump.
 #include "uikit_test_support.h"
 
+#include "device/shell.h"
 #include "uikit/constants.h"
 #include "uikit/foundation_fallbacks.h"
 #include "uikit/ui_alert_view.h"
@@ -183,6 +184,43 @@ TEST_F(AutomationDriverTest, DumpShowsTheScreenAndIsStable) {
               "controllers:\n"
               "  UINavigationController\n"
               "    PrivacyController title=\"Privacy\"\n");
+}
+
+// A tap whose delivery ends the app still tells what it landed on (the views went with the app).
+class AppEndingTapTest : public AppTest {};
+
+TEST_F(AppEndingTapTest, ATapThatEndsTheAppStillTellsWhereItLanded) {
+    run([&] {
+        objc::ClassBuilder d(rt(), "QuitAppDelegate", "UIResponder");
+        d.method("quit:", [](id, SEL, id) { sim::system("killall UIKitTest"); });
+        d.method("application:didFinishLaunchingWithOptions:", [](id self, SEL, id, id) -> BOOL {
+            Ref<> window = makeWithFrame("UIWindow", screenBounds());
+            Ref<> controller = make("UIViewController");
+            Ref<> view = objc::send<Ref<>>(controller, "view");
+            Ref<> label = makeWithFrame("UILabel", objc::CGRectMake(20, 100, 280, 40));
+            objc::send<void>(label, "setText:", ns::str("Behind").get());
+            objc::send<void>(view, "addSubview:", label.get());
+            // A button over the label takes the finger meant for the label.
+            Ref<> quit =
+                objc::send<Ref<>>(objc::objc_getClass("UIButton"), "buttonWithType:", UIButtonTypeCustom);
+            objc::send<void>(quit, "setFrame:", objc::CGRectMake(0, 80, 320, 80));
+            objc::send<void>(quit, "setTitle:forState:", ns::str("Quit").get(), UIControlStateNormal);
+            objc::send<void>(quit, "addTarget:action:forControlEvents:", self,
+                             objc::sel_registerName("quit:"), UIControlEventTouchUpInside);
+            objc::send<void>(view, "addSubview:", quit.get());
+            objc::send<void>(window, "setRootViewController:", controller.get());
+            objc::send<void>(window, "makeKeyAndVisible");
+            return true;
+        });
+        d.build();
+    });
+    launch("QuitAppDelegate");
+
+    const automation::TapResult tap = driver().tap("Behind");
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_FALSE(tap.reachedTarget);
+    EXPECT_EQ(tap.hitDescription, "UIButton (0,80,320,80) title=\"Quit\" titleColor=rgba(1,1,1,1)");
+    EXPECT_FALSE(tap.hitView) << "no view of an ended app is handed out";
 }
 
 } // namespace
