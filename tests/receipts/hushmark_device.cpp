@@ -67,9 +67,9 @@ void HushmarkDevice::installCopy(const std::string& bundleId, std::optional<std:
     messenger::MessengerInstall install;
     install.bundleIdentifier = bundleId;
     install.version = version.value_or("1");
-    std::string bundle = support::installMessengerAs(device(), install, executableName);
-    if (!version)
-        support::dropBundleVersion(device(), bundle);
+    install.withoutVersion = !version;
+    install.executableName = executableName;
+    messenger::installMessenger(device(), install);
 }
 
 sim::Process* HushmarkDevice::launch(const std::string& bundleId) {

@@ -33,10 +33,10 @@ void SettingsDevice::installMessenger(std::string_view bundleId, std::optional<s
     messenger::MessengerInstall install;
     install.bundleIdentifier = std::string(bundleId);
     install.version = version.value_or(kLaterVersion);
+    install.withoutVersion = !version;
+    install.executableName = std::string(executableName);
     install.omit = std::move(omit);
-    std::string bundle = test_support::installMessengerAs(device(), install, executableName);
-    if (!version)
-        test_support::dropBundleVersion(device(), bundle);
+    messenger::installMessenger(device(), install);
 }
 
 void SettingsDevice::writeSwitch(bool on) {

@@ -93,25 +93,6 @@ Ref<> topScreen(sim::Process& p) {
     return top;
 }
 
-std::string installMessengerAs(sim::Device& device, const messenger::MessengerInstall& install,
-                               std::string_view executableName) {
-    if (executableName == messenger::kExecutableName)
-        return messenger::installMessenger(device, install);
-    return device.installApp(messenger::builtMessengerModule(), install.bundleIdentifier, install.version,
-                             executableName);
-}
-
-void dropBundleVersion(sim::Device& device, const std::string& bundle) {
-    std::string infoPath = bundle + "/Info.plist";
-    std::optional<plist::Value> parsed = parsePlist(device.readFile(infoPath));
-    if (!parsed || !parsed->dictionary())
-        throw std::runtime_error("unreadable Info.plist");
-    plist::Dictionary info = *parsed->dictionary();
-    info.erase("CFBundleVersion");
-    device.writeFile(infoPath, plist::writeXML(plist::Value(std::move(info))));
-    device.rescanApplications();
-}
-
 namespace {
 
 const sim::DeviceProfile& profileNamed(std::string_view key) {

@@ -53,14 +53,6 @@ void runIn(sim::Process& p, const std::function<void()>& work);
 // The screen on top of the selected tab's navigation stack (or of the root's own stack).
 objc::Ref<> topScreen(sim::Process& p);
 
-// Installs a copy of the messenger as `install` describes it, under `executableName`: a name
-// other than "WhatsApp" makes a copy of the same module that "killall WhatsApp" does not end
-// (and that leaves nothing out). Answers the device path of its bundle.
-std::string installMessengerAs(sim::Device& device, const messenger::MessengerInstall& install,
-                               std::string_view executableName);
-// Takes CFBundleVersion out of an installed bundle's Info.plist and lets the device see it.
-void dropBundleVersion(sim::Device& device, const std::string& bundle);
-
 class TestDevice {
   public:
     // A device of the profile named by the key; `rootPrefix` names its root folder.

@@ -52,7 +52,8 @@ void ThemeDevice::installMessenger(std::string_view bundleId, std::vector<std::s
     messenger::MessengerInstall install;
     install.bundleIdentifier = std::string(bundleId);
     install.omit = std::move(omit);
-    test_support::installMessengerAs(device(), install, executableName);
+    install.executableName = std::string(executableName);
+    messenger::installMessenger(device(), install);
 }
 
 void ThemeDevice::postColorChange() {

@@ -60,7 +60,7 @@ void runBulletins(Session& s, const Arguments&) {
     for (const ObserverBulletins& shown : shownBulletinsByObserver(s.device())) {
         for (const springboard::Bulletin& b : shown.bulletins) {
             s.out().result(shown.observer + ": [" + b.section + "] " + b.title + ": " + b.message + "  (" +
-                           b.publisherBulletinID + ")");
+                           (b.withoutPublisherBulletinID ? std::string("nil") : b.publisherBulletinID) + ")");
             any = true;
         }
     }
