@@ -217,21 +217,15 @@ TEST(SaveAsWallpaper, AFailedWriteKeepsTheOldFileStillTellsTheMessengerAndShowsN
     ShareFixture f;
     f.observeWallpaperChanges();
     f.d.writeFile(f.wallpaperPath, "old wallpaper");
-    // The messenger's wallpaper path below a plain file: no folder there can take the write.
-    std::string blocked = f.process->homePath() + "/Library/blocker";
-    f.d.writeFile(blocked, "a file, not a folder");
-    runIn(*f.process, [&] {
-        objc::Class delegateClass = objc::objc_getClass("WhatsAppAppDelegate");
-        objc::Method m = objc::class_getInstanceMethod(delegateClass, OBJC_SEL("wallpaperImagePath"));
-        objc::method_setImplementation(
-            m, objc::imp_make([blocked](id, SEL) { return ns::str(blocked + "/wallpaper.png"); }));
-    });
+    // The wallpaper's folder is root's: the messenger (mobile) may still write the old file in
+    // place, but can make no new file beside it, so only a write that is not atomic gets through.
+    const std::string folder = std::filesystem::path(f.wallpaperPath).parent_path().string();
+    f.d.device().ownership().setAttributes(folder, {sim::FileUser::Root, 0755});
     f.shareBrowserPhoto(0);
     f.screen->chooseActivity(kSaveAsWallpaper);
     f.screen->tap("Set");
 
     EXPECT_EQ(f.d.device().readFile(f.wallpaperPath), "old wallpaper");
-    EXPECT_EQ(f.d.device().readFile(blocked), "a file, not a folder");
     EXPECT_EQ(f.postedWithFile.size(), 1u);
     EXPECT_FALSE(f.screen->alert());
     EXPECT_TRUE(f.screen->offeredActivities().empty());
