@@ -10,6 +10,8 @@
 #include "receipts/record/record_file_search.h"
 #include "spawned_tools.h"
 
+#include "temporary_folder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -50,27 +52,7 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// A temporary folder that is removed with everything in it when the run ends.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/record-search-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 struct SizeResult {
     std::size_t keys = 0;
@@ -191,7 +173,7 @@ int main(int argc, char** argv) {
     constexpr double kGoal = 1.15; // the decision over the plain read, at the largest file
     double largestRatio = 0;
     for (std::size_t keyCount : {10'000u, 100'000u, 1'000'000u}) {
-        const std::optional<SizeResult> measured = measure(folder.path(), keyCount, rounds);
+        const std::optional<SizeResult> measured = measure(folder.path().string(), keyCount, rounds);
         if (!measured)
             return 1;
         const SizeResult& r = *measured;

@@ -8,6 +8,8 @@
 #include "screen_appearances.h"
 #include "wallpaper_folders.h"
 
+#include "temporary_folder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -40,27 +42,7 @@ double medianOf(std::vector<double> samples) {
     return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
-// A temporary folder that is removed with everything in it when the run ends.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/wallpaper-screen-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using brimolt::test_support::TemporaryFolder;
 
 // One case in this process: prints "appearance-us V..." and "peak-kib N" on standard output.
 int runOneCase(int argc, char** argv) {

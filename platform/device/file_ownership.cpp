@@ -204,24 +204,22 @@ int FileOwnership::mayEmpty(FileUser user, const std::string& folderKey) const {
     return 0;
 }
 
-int FileOwnership::mayRead(FileUser user, std::string_view devicePath) const {
+int FileOwnership::mayUse(FileUser user, std::string_view devicePath, unsigned bits) const {
     const std::string k = key(devicePath);
     std::lock_guard lock(mutex_);
     if (int err = maySearch(user, k))
         return err;
     if (!itemExists(hostOf(k)))
         return 0;
-    return allows(user, k, kRead) ? 0 : EACCES;
+    return allows(user, k, bits) ? 0 : EACCES;
+}
+
+int FileOwnership::mayRead(FileUser user, std::string_view devicePath) const {
+    return mayUse(user, devicePath, kRead);
 }
 
 int FileOwnership::mayWrite(FileUser user, std::string_view devicePath) const {
-    const std::string k = key(devicePath);
-    std::lock_guard lock(mutex_);
-    if (int err = maySearch(user, k))
-        return err;
-    if (!itemExists(hostOf(k)))
-        return 0;
-    return allows(user, k, kWrite) ? 0 : EACCES;
+    return mayUse(user, devicePath, kWrite);
 }
 
 int FileOwnership::mayCreate(FileUser user, std::string_view devicePath) const {

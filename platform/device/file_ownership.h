@@ -83,6 +83,8 @@ class FileOwnership {
     std::filesystem::path hostOf(const std::string& key) const;
     FileAttributes attributesOf(const std::string& key) const; // under the lock
     bool allows(FileUser user, const std::string& key, unsigned bits) const;
+    // Search on the way and `bits` on the item itself (a missing item is the operation's to report).
+    int mayUse(FileUser user, std::string_view devicePath, unsigned bits) const;
     int maySearch(FileUser user, const std::string& key) const; // x on each folder above it
     int mayUnlink(FileUser user, const std::string& key) const; // w and x on its folder, sticky
     int mayEmpty(FileUser user, const std::string& folderKey) const;

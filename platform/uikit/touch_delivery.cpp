@@ -28,6 +28,26 @@ bool fits(id recognizer, Gesture gesture, NSUInteger direction) {
     }
 }
 
+struct BegunTouch {
+    Ref<UITouchObject> touch;
+    Ref<UIEventObject> event;
+};
+
+// One finger put down on `hit` at a point of the window: the touch, its event, and
+// touchesBegan:withEvent: sent to the view.
+BegunTouch beginTouch(UIWindowObject* window, UIViewObject* hit, CGPoint point) {
+    Ref<UITouchObject> touch = instantiate<UITouchObject>(classNamed("UITouch"));
+    touch->view = hit;
+    touch->window = window;
+    touch->locationInWindow = point;
+    touch->timestamp = deviceNow();
+    Ref<UIEventObject> event = instantiate<UIEventObject>(classNamed("UIEvent"));
+    event->touches = makeSet({Ref<>(touch.get())});
+    event->timestamp = touch->timestamp;
+    objc::send<void>(hit, OBJC_SEL("touchesBegan:withEvent:"), event->touches.get(), event.get());
+    return {std::move(touch), std::move(event)};
+}
+
 TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSUInteger direction,
                      const HitObserver& onHit) {
     TouchOutcome outcome;
@@ -41,16 +61,7 @@ TouchOutcome deliver(UIWindowObject* window, CGPoint point, Gesture gesture, NSU
     if (!hit)
         return outcome;
 
-    Ref<UITouchObject> touch = instantiate<UITouchObject>(classNamed("UITouch"));
-    touch->view = hit;
-    touch->window = window;
-    touch->locationInWindow = point;
-    touch->timestamp = deviceNow();
-    Ref<UIEventObject> event = instantiate<UIEventObject>(classNamed("UIEvent"));
-    event->touches = makeSet({Ref<>(touch.get())});
-    event->timestamp = touch->timestamp;
-
-    objc::send<void>(hit, OBJC_SEL("touchesBegan:withEvent:"), event->touches.get(), event.get());
+    const auto [touch, event] = beginTouch(window, hit, point);
 
     bool hitIsControl = isKindOf(hit, "UIControl");
     bool cancel = gesture == Gesture::Swipe;
@@ -91,15 +102,7 @@ TouchOutcome dragInWindow(UIWindowObject* window, CGPoint from, CGPoint to, int 
     auto* hit = asView(outcome.hitView.get());
     if (!hit)
         return outcome;
-    Ref<UITouchObject> touch = instantiate<UITouchObject>(classNamed("UITouch"));
-    touch->view = hit;
-    touch->window = window;
-    touch->locationInWindow = from;
-    touch->timestamp = deviceNow();
-    Ref<UIEventObject> event = instantiate<UIEventObject>(classNamed("UIEvent"));
-    event->touches = makeSet({Ref<>(touch.get())});
-    event->timestamp = touch->timestamp;
-    objc::send<void>(hit, OBJC_SEL("touchesBegan:withEvent:"), event->touches.get(), event.get());
+    const auto [touch, event] = beginTouch(window, hit, from);
     for (int i = 1; i <= steps; ++i) {
         double t = static_cast<double>(i) / steps;
         touch->locationInWindow = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
