@@ -3,13 +3,9 @@
 #include "chatlock/pin_hash.h"
 #include "common/damaged_file.h"
 #include "common/salted_secret.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock::store {
-
-using objc::id;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
@@ -23,8 +19,8 @@ Ref<> pathOf(const char* fileName) {
 }
 
 Ref<> readPinFile() {
-    Ref<> file = send<Ref<>>(objc::objc_getClass("NSMutableDictionary"),
-                             OBJC_SEL("dictionaryWithContentsOfFile:"), pinFilePath());
+    Ref<> file = send<Ref<>>(objc_getClass("NSMutableDictionary"), OBJC_SEL("dictionaryWithContentsOfFile:"),
+                             pinFilePath());
     return ns::isDictionary(file) ? file : nullptr;
 }
 
@@ -39,18 +35,18 @@ Ref<> pinFilePath() {
 }
 
 bool listFileExists() {
-    Ref<> manager = send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
-    return send<objc::BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), lockedChatsPath());
+    Ref<> manager = send<Ref<>>(objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    return send<BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), lockedChatsPath());
 }
 
 Ref<> readList() {
-    Ref<> list = send<Ref<>>(objc::objc_getClass("NSMutableArray"), OBJC_SEL("arrayWithContentsOfFile:"),
-                             lockedChatsPath());
+    Ref<> list =
+        send<Ref<>>(objc_getClass("NSMutableArray"), OBJC_SEL("arrayWithContentsOfFile:"), lockedChatsPath());
     return ns::isArray(list) ? list : nullptr;
 }
 
 bool writeList(id list) {
-    return send<objc::BOOL>(list, OBJC_SEL("writeToFile:atomically:"), lockedChatsPath(), true);
+    return send<BOOL>(list, OBJC_SEL("writeToFile:atomically:"), lockedChatsPath(), true);
 }
 
 bool keepDamagedListAside() {
@@ -63,7 +59,7 @@ bool isChatLocked(id displayName) {
     if (!ns::isString(displayName) || ns::toStd(displayName).empty())
         return false;
     for (const Ref<>& name : ns::items(readList()))
-        if (ns::isString(name) && send<objc::BOOL>(name, OBJC_SEL("isEqualToString:"), displayName))
+        if (ns::isString(name) && send<BOOL>(name, OBJC_SEL("isEqualToString:"), displayName))
             return true;
     return false;
 }
@@ -90,7 +86,7 @@ void storePin(id pin) {
     if (!file)
         file = ns::mutableDict();
     ns::set(file, kPinKey, ns::str(*hashed));
-    send<objc::BOOL>(file, OBJC_SEL("writeToFile:atomically:"), pinFilePath(), true);
+    send<BOOL>(file, OBJC_SEL("writeToFile:atomically:"), pinFilePath(), true);
 }
 
 } // namespace brimolt::chatlock::store

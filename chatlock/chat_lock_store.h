@@ -4,7 +4,7 @@
 // never kept in memory.
 //   lockedChatsBRT.plist      an array of the display names of the locked chats
 //   lockedChatsPassBRT.plist  a dictionary whose lockChatBRTPass holds the PIN's stored form
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <string_view>
 
@@ -15,16 +15,16 @@ inline constexpr const char* kPinFileName = "lockedChatsPassBRT.plist";
 inline constexpr const char* kPinKey = "lockChatBRTPass";
 
 // Full paths of the two files (NSString), worked out anew at each call.
-objc::Ref<> lockedChatsPath();
-objc::Ref<> pinFilePath();
+Ref<> lockedChatsPath();
+Ref<> pinFilePath();
 
 // Whether the list file exists (whatever it holds).
 bool listFileExists();
 // The list as a mutable array of names; nil when the file is missing or is not an array.
-objc::Ref<> readList();
+Ref<> readList();
 // Writes a whole list to the list file, atomically (a reader sees the old list or the new one,
 // never a part); answers whether the write succeeded.
-bool writeList(objc::id list);
+bool writeList(id list);
 // Before a new list takes the place of a list file that exists but does not read as an array:
 // keeps the file's bytes aside (common/damaged_file.h) and answers whether the path is free to
 // write; NO when they could not be kept, so the file is left as it is. YES at once for a missing
@@ -33,16 +33,16 @@ bool keepDamagedListAside();
 
 // A chat is locked when the list reads as an array holding a string equal to its display name,
 // compared whole and case-sensitively. A nil or empty name is never locked.
-bool isChatLocked(objc::id displayName);
+bool isChatLocked(id displayName);
 
 // Whether a PIN is stored: the PIN file reads as a dictionary whose lockChatBRTPass is a value the
 // lock can check (isUsableStoredPin). Without one the launch asks for a PIN, since no typed PIN
 // could ever match.
 bool pinStored();
 // Whether lockChatBRTPass of the PIN file holds a stored form that matches the typed PIN.
-bool storedPinMatches(objc::id typedPin);
+bool storedPinMatches(id typedPin);
 // Writes the salted form of the PIN into the PIN file, atomically, keeping the file's other
 // keys; a file that does not read as a dictionary is replaced by a new one.
-void storePin(objc::id pin);
+void storePin(id pin);
 
 } // namespace brimolt::chatlock::store

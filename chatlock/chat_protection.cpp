@@ -5,15 +5,11 @@
 #include "chatlock/pin_prompts.h"
 #include "chatlock/unlock_offer.h"
 #include "common/library_instance.h"
+#include "common/suite.h"
 #include "components/pin_entry_controller.h"
 #include "components/ripple_button.h"
 
 namespace brimolt::chatlock {
-
-using objc::BOOL;
-using objc::id;
-using objc::NSUInteger;
-using objc::SEL;
 
 ChatProtection::ChatProtection() {
     setCurrentLibrary(this);

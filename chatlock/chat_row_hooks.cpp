@@ -6,18 +6,9 @@
 #include "chatlock/method_installer.h"
 #include "chatlock/pin_prompts.h"
 #include "chatlock/unlock_offer.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock {
-
-using objc::BOOL;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 

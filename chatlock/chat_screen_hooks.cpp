@@ -6,18 +6,12 @@
 #include "chatlock/method_installer.h"
 #include "chatlock/pin_prompts.h"
 #include "common/host_ivar.h"
+#include "common/suite.h"
 #include "components/pin_entry_controller.h"
-#include "foundation/ns.h"
 
 #include <algorithm>
 
 namespace brimolt::chatlock {
-
-using objc::BOOL;
-using objc::id;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 

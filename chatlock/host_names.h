@@ -1,6 +1,6 @@
 #pragma once
 // What the chat lock reads from the messenger's objects, by name at run time.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock {
 
@@ -13,13 +13,13 @@ inline constexpr const char* kAppDelegateClass = "WhatsAppAppDelegate";
 
 // A host getter's result, or nil when the object is nil or the running messenger lacks the
 // member: the step that needs it is then left undone, and the messenger goes on.
-objc::Ref<> askHost(objc::id object, objc::SEL getter);
+Ref<> askHost(id object, SEL getter);
 
 // The display name of a chat row: the text of its nameLabel (nil when it has none).
-objc::Ref<> rowDisplayName(objc::id row);
+Ref<> rowDisplayName(id row);
 // The display name of a chat session: its partnerName.
-objc::Ref<> sessionDisplayName(objc::id chatSession);
+Ref<> sessionDisplayName(id chatSession);
 // The running application delegate's chatListViewController.
-objc::Ref<> chatListScreen();
+Ref<> chatListScreen();
 
 } // namespace brimolt::chatlock

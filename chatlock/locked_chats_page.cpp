@@ -2,20 +2,10 @@
 
 #include "chatlock/chat_lock_store.h"
 #include "chatlock/pin_prompts.h"
+#include "common/suite.h"
 #include "components/pin_entry_controller.h"
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
 
 namespace brimolt::chatlock {
-
-using objc::BOOL;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -24,14 +14,6 @@ constexpr NSInteger UITableViewCellStyleDefault = 0;
 constexpr NSInteger UITableViewCellEditingStyleDelete = 1;
 constexpr NSInteger UITableViewRowAnimationFade = 0;
 constexpr NSInteger UIBarButtonSystemItemCompose = 7;
-
-Ref<> ivar(id self, const char* name) {
-    return objc::object_getIvar(self, objc::class_getInstanceVariable(objc::object_getClass(self), name));
-}
-
-void setIvar(id self, const char* name, id value) {
-    objc::object_setIvar(self, objc::class_getInstanceVariable(objc::object_getClass(self), name), value);
-}
 
 Ref<> color(const char* selector) {
     return send<Ref<>>(objc::objc_getClass("UIColor"), selector);
@@ -56,13 +38,13 @@ NSInteger rowOf(id indexPath) {
 
 void viewDidLoad(id page) {
     send<void>(send<Ref<>>(page, OBJC_SEL("navigationItem")), OBJC_SEL("setTitle:"),
-               ivar(page, "_viewTitle"));
+               MSHookIvar<id>(page, "_viewTitle"));
 
     CGRect screen = send<CGRect>(send<Ref<>>(objc::objc_getClass("UIScreen"), OBJC_SEL("mainScreen")),
                                  OBJC_SEL("bounds"));
     Ref<> table = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableView"), OBJC_SEL("alloc")),
                               OBJC_SEL("initWithFrame:style:"), screen, UITableViewStylePlain);
-    setIvar(page, "_myTableView", table);
+    MSHookIvar<id>(page, "_myTableView") = table;
     send<void>(table, OBJC_SEL("setFrame:"), screen);
     send<void>(table, OBJC_SEL("setDataSource:"), page);
     send<void>(table, OBJC_SEL("setDelegate:"), page);
@@ -71,7 +53,7 @@ void viewDidLoad(id page) {
     send<void>(send<Ref<>>(page, OBJC_SEL("view")), OBJC_SEL("addSubview:"), table);
 
     if (store::listFileExists()) {
-        setIvar(page, "_arrayCells", namesOf(store::readList()));
+        MSHookIvar<id>(page, "_arrayCells") = namesOf(store::readList());
         send<void>(table, OBJC_SEL("reloadData"));
     } else {
         Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
@@ -94,7 +76,7 @@ Ref<> cellForRow(id page, id table, id indexPath) {
         cell = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
                            OBJC_SEL("initWithStyle:reuseIdentifier:"), UITableViewCellStyleDefault,
                            ns::str("Cell"));
-    Ref<> names = ivar(page, "_arrayCells");
+    Ref<> names = MSHookIvar<id>(page, "_arrayCells");
     NSInteger row = rowOf(indexPath);
     Ref<> name = row >= 0 && static_cast<NSUInteger>(row) < ns::count(names)
                      ? ns::at(names, static_cast<NSUInteger>(row))
@@ -113,7 +95,7 @@ Ref<> cellForRow(id page, id table, id indexPath) {
 void commitDeletion(id page, id table, NSInteger style, id indexPath) {
     if (style != UITableViewCellEditingStyleDelete)
         return;
-    Ref<> names = ivar(page, "_arrayCells");
+    Ref<> names = MSHookIvar<id>(page, "_arrayCells");
     NSInteger row = rowOf(indexPath);
     if (!names || row < 0 || static_cast<NSUInteger>(row) >= ns::count(names))
         return;
@@ -153,8 +135,9 @@ void defineLockedChatsPage() {
     for (const char* name : {"viewTitle", "myTableView", "arrayCells"}) {
         std::string key = std::string("_") + name;
         std::string setter = std::string("set") + static_cast<char>(name[0] - 'a' + 'A') + (name + 1) + ":";
-        b.method(name, [key](id self, SEL) { return ivar(self, key.c_str()); });
-        b.method(setter.c_str(), [key](id self, SEL, id value) { setIvar(self, key.c_str(), value); });
+        b.method(name, [key](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, key.c_str()); });
+        b.method(setter.c_str(),
+                 [key](id self, SEL, id value) { MSHookIvar<id>(self, key.c_str()) = value; });
     }
     b.method("viewDidLoad", [cls](id self, SEL cmd) {
         objc::sendSuper<void>(cls, self, cmd);
@@ -162,7 +145,7 @@ void defineLockedChatsPage() {
     });
     b.method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; });
     b.method("tableView:numberOfRowsInSection:", [](id self, SEL, id, NSInteger) -> NSInteger {
-        return static_cast<NSInteger>(ns::count(ivar(self, "_arrayCells")));
+        return static_cast<NSInteger>(ns::count(MSHookIvar<id>(self, "_arrayCells")));
     });
     b.method("tableView:cellForRowAtIndexPath:",
              [](id self, SEL, id table, id indexPath) { return cellForRow(self, table, indexPath); });

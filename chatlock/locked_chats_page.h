@@ -5,7 +5,7 @@
 // Lock Chat button and a right PIN, so it asks for no PIN itself.
 //   viewTitle, myTableView, arrayCells   (strong properties)
 //   editPassword                         the Compose button's action
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock {
 
@@ -15,6 +15,6 @@ inline constexpr const char* kLockedChatsPageClass = "BRTTableViewController";
 void defineLockedChatsPage();
 
 // Makes a new page titled "Locked Chats" and pushes it onto the screen's navigation controller.
-void openLockedChatsPage(objc::id fromScreen);
+void openLockedChatsPage(id fromScreen);
 
 } // namespace brimolt::chatlock

@@ -1,11 +1,13 @@
 #include "chatlock/method_installer.h"
 
+#include "common/suite.h"
+
 namespace brimolt::chatlock {
 
-objc::Class MethodInstaller::superclassOf(objc::Class cls) {
+Class MethodInstaller::superclassOf(Class cls) {
     auto [it, inserted] = superclasses_.try_emplace(cls, nullptr);
     if (inserted)
-        it->second = objc::class_getSuperclass(cls);
+        it->second = class_getSuperclass(cls);
     return it->second;
 }
 

@@ -12,7 +12,7 @@
 // Adding never replaces: a class that has its own method of that selector keeps it. An added
 // method carries the type string of its C++ signature on the running processor.
 #include "common/hook_group.h"
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <map>
 #include <memory>
@@ -23,10 +23,9 @@ namespace brimolt::chatlock {
 
 template <class Sig> struct SuperCall;
 template <class R, class... A> struct SuperCall<R(A...)> {
-    static objc::IMP make(objc::Class superclass) {
-        return objc::imp_make([superclass](objc::id self, objc::SEL cmd, A... args) -> R {
-            return objc::imp_call<R>(objc::class_getMethodImplementation(superclass, cmd), self, cmd,
-                                     args...);
+    static IMP make(Class superclass) {
+        return objc::imp_make([superclass](id self, SEL cmd, A... args) -> R {
+            return objc::imp_call<R>(class_getMethodImplementation(superclass, cmd), self, cmd, args...);
         });
     }
 };
@@ -34,37 +33,36 @@ template <class R, class... A> struct SuperCall<R(A...)> {
 class MethodInstaller {
   public:
     // `replacement(original, self, cmd, args...)`; Sig is the method's result and arguments
-    // after the receiver and selector: `void(objc::BOOL)`.
+    // after the receiver and selector: `void(BOOL)`.
     template <class Sig, class F> void replace(const char* className, const char* selector, F replacement) {
-        objc::Class cls = objc::objc_getClass(className);
+        Class cls = objc_getClass(className);
         if (!cls)
             return;
-        objc::Class superclass = superclassOf(cls);
-        objc::SEL sel = objc::sel_registerName(selector);
-        objc::Method method = objc::class_getInstanceMethod(cls, sel);
+        Class superclass = superclassOf(cls);
+        SEL sel = sel_registerName(selector);
+        Method method = class_getInstanceMethod(cls, sel);
         if (!method)
             return;
-        objc::IMP& slot = *slots_.emplace_back(std::make_unique<objc::IMP>(SuperCall<Sig>::make(superclass)));
-        objc::IMP imp = ReplacementOf<Sig>::make(slot, std::move(replacement));
-        if (!objc::class_addMethod(cls, sel, imp, objc::method_getTypeEncoding(method)))
-            slot = objc::method_setImplementation(method, imp);
+        IMP& slot = *slots_.emplace_back(std::make_unique<IMP>(SuperCall<Sig>::make(superclass)));
+        IMP imp = ReplacementOf<Sig>::make(slot, std::move(replacement));
+        if (!class_addMethod(cls, sel, imp, method_getTypeEncoding(method)))
+            slot = method_setImplementation(method, imp);
     }
 
     // Adds `implementation(self, cmd, args...)`; the result is not looked at.
     template <class F> void add(const char* className, const char* selector, F implementation) {
-        objc::Class cls = objc::objc_getClass(className);
+        Class cls = objc_getClass(className);
         if (!cls)
             return;
-        objc::class_addMethod(cls, objc::sel_registerName(selector),
-                              objc::imp_make(std::move(implementation)),
-                              objc::imp_typesFor<F>(objc::Runtime::require().is64()).c_str());
+        class_addMethod(cls, sel_registerName(selector), objc::imp_make(std::move(implementation)),
+                        objc::imp_typesFor<F>(Runtime::require().is64()).c_str());
     }
 
   private:
-    objc::Class superclassOf(objc::Class cls);
-    std::map<objc::Class, objc::Class> superclasses_;
+    Class superclassOf(Class cls);
+    std::map<Class, Class> superclasses_;
     // Each slot lives apart, so a replacement's hold on it never moves.
-    std::vector<std::unique_ptr<objc::IMP>> slots_;
+    std::vector<std::unique_ptr<IMP>> slots_;
 };
 
 } // namespace brimolt::chatlock

@@ -1,37 +1,32 @@
 #include "chatlock/pin_prompts.h"
 
 #include "chatlock/pin_retry_rule.h"
+#include "common/suite.h"
 #include "components/pin_entry_controller.h"
-#include "foundation/ns.h"
 
 namespace brimolt::chatlock {
 
-using objc::id;
-using objc::Ref;
-using objc::send;
-
 void showPinPrompt(std::string_view title, id delegate, id presenter, bool cancellable) {
-    Ref<> screen = send<Ref<>>(objc::objc_getClass(components::kPinEntryClassName), OBJC_SEL("alloc"));
+    Ref<> screen = send<Ref<>>(objc_getClass(components::kPinEntryClassName), OBJC_SEL("alloc"));
     screen = send<Ref<>>(screen, OBJC_SEL("initWithDelegate:"), delegate);
     send<void>(screen, OBJC_SEL("setPromptTitle:"), ns::str(title));
-    Ref<> color =
-        send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
-                    objc::CGFloat(0.012), objc::CGFloat(0.071), objc::CGFloat(0.365), objc::CGFloat(1.0));
+    Ref<> color = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
+                              CGFloat(0.012), CGFloat(0.071), CGFloat(0.365), CGFloat(1.0));
     send<void>(screen, OBJC_SEL("setPromptColor:"), color);
     // Views have a tint colour from iOS 7 on; on iOS 6 the screen goes without.
     Ref<> view = send<Ref<>>(screen, OBJC_SEL("view"));
-    if (objc::objc_responds(view, OBJC_SEL("setTintColor:")))
+    if (objc_responds(view, OBJC_SEL("setTintColor:")))
         send<void>(view, OBJC_SEL("setTintColor:"), color);
     if (!cancellable)
         send<void>(screen, OBJC_SEL("setCancellable:"), false);
     send<void>(screen, OBJC_SEL("setBackgroundColor:"),
-               send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
+               send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
     send<void>(presenter, OBJC_SEL("presentViewController:animated:completion:"), screen, true,
                static_cast<id>(nullptr));
 }
 
 void showAlert(id title, id message, std::string_view button) {
-    Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
     alert =
         send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                     title, message, static_cast<id>(nullptr), ns::str(button), static_cast<id>(nullptr));

@@ -6,19 +6,11 @@
 #include "chatlock/locked_chats_page.h"
 #include "chatlock/method_installer.h"
 #include "chatlock/pin_prompts.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 #include <algorithm>
 
 namespace brimolt::chatlock {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -26,8 +18,7 @@ constexpr NSUInteger UIControlStateNormal = 0, UIControlStateHighlighted = 1;
 constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
 
 Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b,
-                       a);
+    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
 }
 
 } // namespace
@@ -47,17 +38,17 @@ void ChatProtection::installPrivacyScreen(MethodInstaller& installer) {
 }
 
 void ChatProtection::privacyScreenWillAppear(id screen) {
-    Ref<> button = send<Ref<>>(objc::objc_getClass("RippleButton"), OBJC_SEL("alloc"));
-    button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), objc::CGRectMake(116, 300, 86, 86), true);
+    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(116, 300, 86, 86), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("Lock Chat"), UIControlStateNormal);
-    Ref<> white = send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
+    Ref<> white = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateNormal);
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateHighlighted);
     send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, OBJC_SEL("lockWasPressed"),
                UIControlEventTouchUpInside);
     send<void>(button, OBJC_SEL("setBackgroundColor:"), color(0.3, 0.0, 1.0, 1.0));
     send<void>(button, OBJC_SEL("setTapCircleColor:"), color(1.0, 0.0, 1.0, 0.6));
-    objc::CGRect frame = send<objc::CGRect>(button, OBJC_SEL("frame"));
+    CGRect frame = send<CGRect>(button, OBJC_SEL("frame"));
     send<void>(button, OBJC_SEL("setCornerRadius:"), frame.size.width / 2);
     send<void>(button, OBJC_SEL("setRippleFromTapLocation:"), false);
     send<void>(button, OBJC_SEL("setRippleBeyondBounds:"), true);

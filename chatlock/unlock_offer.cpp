@@ -1,29 +1,24 @@
 #include "chatlock/unlock_offer.h"
 
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock {
 
-using objc::id;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
-
 void defineUnlockOffer() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kUnlockOfferClass))
         return;
-    objc::ClassBuilder b(rt, kUnlockOfferClass, "NSObject");
-    objc::Class cls = b.cls();
-    b.ivar("_row", "@", objc::IvarOwnership::Weak);
+    ClassBuilder b(rt, kUnlockOfferClass, "NSObject");
+    Class cls = b.cls();
+    b.ivar("_row", "@", IvarOwnership::Weak);
     b.method("initWithRow:", [cls](id self, SEL, id row) -> Ref<> {
-        Ref<> offer = objc::sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
-        objc::object_setIvar(offer, objc::class_getInstanceVariable(cls, "_row"), row);
+        Ref<> offer = sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
+        MSHookIvar<id>(offer, "_row") = row;
         return offer;
     });
-    b.method("alertView:clickedButtonAtIndex:", [cls](id self, SEL, id, objc::NSInteger) {
-        Ref<> row = objc::object_getIvar(self, objc::class_getInstanceVariable(cls, "_row"));
-        if (objc::objc_responds(row, OBJC_SEL("waUnlockChatAction")))
+    b.method("alertView:clickedButtonAtIndex:", [](id self, SEL, id, NSInteger) {
+        Ref<> row = MSHookIvar<id>(self, "_row");
+        if (objc_responds(row, OBJC_SEL("waUnlockChatAction")))
             send<void>(row, OBJC_SEL("waUnlockChatAction"));
     });
     b.build();

@@ -4,7 +4,7 @@
 // the PIN. It holds the row without ownership: a row gone meanwhile gets nothing.
 //   - initWithRow:(id)row
 //   - alertView:clickedButtonAtIndex:
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::chatlock {
 

@@ -1,13 +1,8 @@
 #include "common/damaged_file.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt {
-
-using objc::BOOL;
-using objc::id;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
@@ -15,7 +10,7 @@ namespace {
 constexpr int kAsideNames = 100;
 
 Ref<> fileManager() {
-    return send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    return send<Ref<>>(objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
 }
 
 bool exists(id manager, id path) {

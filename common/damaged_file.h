@@ -2,7 +2,7 @@
 // Keeping a damaged file's bytes before a library writes the file anew, so that what a user had in
 // it is never lost without a trace: the file is moved, in its own folder, to "<name>.damaged" (or
 // "<name>.damaged-2", "-3", ... when that name is taken), and one line names both in the system log.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <string_view>
 
@@ -12,6 +12,6 @@ namespace brimolt {
 // next ("defaults written"). Answers whether the path is now free: YES when the file was moved or
 // there was none; NO when it could not be moved, or is a folder, so that the caller leaves it as
 // it is (the log line says so).
-bool keepDamagedFileAside(objc::id path, std::string_view then);
+bool keepDamagedFileAside(id path, std::string_view then);
 
 } // namespace brimolt

@@ -14,7 +14,7 @@
 //   group.add("WAListsViewController", "deleteAllPressed", [this](id self, SEL) { ... });
 //
 // An added method carries the type string of its C++ signature on the running processor.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <memory>
 #include <string>
@@ -23,26 +23,26 @@
 namespace brimolt {
 
 // The implementation a replacement replaced, as its slot holds it at each call. Sig is the
-// method's result and arguments after the receiver and selector: `void(objc::BOOL)`.
+// method's result and arguments after the receiver and selector: `void(BOOL)`.
 template <class Sig> class Original;
 template <class R, class... A> class Original<R(A...)> {
   public:
-    explicit Original(const objc::IMP& slot) : slot_(&slot) {}
-    auto operator()(objc::id self, objc::SEL cmd, A... args) const {
+    explicit Original(const IMP& slot) : slot_(&slot) {}
+    auto operator()(id self, SEL cmd, A... args) const {
         return objc::imp_call<R>(*slot_, self, cmd, args...);
     }
 
   private:
-    const objc::IMP* slot_;
+    const IMP* slot_;
 };
 
 // The implementation of a method `R (id self, SEL cmd, A...)` that runs
 // `replacement(Original<R(A...)>, self, cmd, args...)`, its original being what `slot` holds.
 template <class Sig> struct ReplacementOf;
 template <class R, class... A> struct ReplacementOf<R(A...)> {
-    template <class F> static objc::IMP make(const objc::IMP& slot, F replacement) {
-        return objc::imp_make([original = Original<R(A...)>(slot), replacement = std::move(replacement)](
-                                  objc::id self, objc::SEL cmd, A... args) -> R {
+    template <class F> static IMP make(const IMP& slot, F replacement) {
+        return objc::imp_make([original = Original<R(A...)>(slot),
+                               replacement = std::move(replacement)](id self, SEL cmd, A... args) -> R {
             return replacement(original, self, cmd, args...);
         });
     }
@@ -56,14 +56,14 @@ class HookGroup {
     // result and arguments after the receiver and selector.
     template <class Sig, class F>
     HookGroup& replace(const char* className, const char* selector, F replacement) {
-        objc::IMP* slot = slots_.emplace_back(std::make_unique<objc::IMP>(nullptr)).get();
+        IMP* slot = slots_.emplace_back(std::make_unique<IMP>(nullptr)).get();
         entries_.push_back(
             {className, selector, ReplacementOf<Sig>::make(*slot, std::move(replacement)), slot, {}});
         return *this;
     }
     // Adds `implementation(self, cmd, args...)`.
     template <class F> HookGroup& add(const char* className, const char* selector, F implementation) {
-        std::string types = objc::imp_typesFor<F>(objc::Runtime::require().is64());
+        std::string types = objc::imp_typesFor<F>(Runtime::require().is64());
         entries_.push_back(
             {className, selector, objc::imp_make(std::move(implementation)), nullptr, std::move(types)});
         return *this;
@@ -76,14 +76,14 @@ class HookGroup {
     struct Entry {
         std::string className;
         std::string selector;
-        objc::IMP implementation;
-        objc::IMP* slot; // replacing when set, adding otherwise
+        IMP implementation;
+        IMP* slot; // replacing when set, adding otherwise
         std::string types;
     };
     std::string name_;
     std::vector<Entry> entries_;
     // Each slot lives apart, so a replacement's hold on it survives the group being moved.
-    std::vector<std::unique_ptr<objc::IMP>> slots_;
+    std::vector<std::unique_ptr<IMP>> slots_;
 };
 
 } // namespace brimolt

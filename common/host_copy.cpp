@@ -1,6 +1,6 @@
 #include "common/host_copy.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt {
 
@@ -16,8 +16,8 @@ int selectHostCopy(const HostCopySwitches& switches, const std::function<void(in
     for (const HostCopy& copy : kHostCopies) {
         if (!switches[copy.number])
             continue;
-        objc::Ref<> bundle = objc::send<objc::Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
-        objc::Ref<> identifier = objc::send<objc::Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
+        Ref<> bundle = send<Ref<>>(objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+        Ref<> identifier = send<Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
         if (!identifier || ns::toStd(identifier) != copy.bundleIdentifier)
             continue;
         served = copy.number;

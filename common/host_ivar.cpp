@@ -1,23 +1,17 @@
 #include "common/host_ivar.h"
 
+#include <cstring>
+
 namespace brimolt {
 
-objc::Ref<> hostIvar(objc::id object, const char* name) {
+Ref<> hostIvar(id object, const char* name) {
     if (!object)
         return nullptr;
-    objc::Ivar ivar = objc::class_getInstanceVariable(objc::object_getClass(object), name);
-    if (!ivar)
+    Ivar ivar = class_getInstanceVariable(object_getClass(object), name);
+    const char* type = ivar ? ivar_getTypeEncoding(ivar) : nullptr;
+    if (!type || std::strcmp(type, "@") != 0)
         return nullptr;
-    const char* type = objc::ivar_getTypeEncoding(ivar);
-    std::byte* base = objc::object_getIvarStorage(object);
-    if (!base || !type || type[0] != '@')
-        return nullptr;
-    // A variable declared weak holds the runtime's weak reference at its offset, which the
-    // runtime reads as what it names, or nil once that object has gone.
-    if (ivar->ownership == objc::IvarOwnership::Weak)
-        return objc::object_getIvar(object, ivar);
-    std::byte* cell = base + objc::ivar_getOffset(ivar);
-    return objc::Ref<>(*reinterpret_cast<objc::Object**>(cell));
+    return MSHookIvar<id>(object, name);
 }
 
 } // namespace brimolt

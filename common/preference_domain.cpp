@@ -1,11 +1,8 @@
 #include "common/preference_domain.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt {
-
-using objc::Ref;
-using objc::send;
 
 Ref<> PreferenceReading::value(const char* key) const {
     if (!dictionary_)
@@ -15,12 +12,12 @@ Ref<> PreferenceReading::value(const char* key) const {
 
 bool PreferenceReading::boolean(const char* key) const {
     Ref<> v = value(key);
-    return ns::isNumber(v) && send<objc::BOOL>(v, OBJC_SEL("boolValue"));
+    return ns::isNumber(v) && send<BOOL>(v, OBJC_SEL("boolValue"));
 }
 
-objc::NSInteger PreferenceReading::number(const char* key) const {
+NSInteger PreferenceReading::number(const char* key) const {
     Ref<> v = value(key);
-    return ns::isNumber(v) ? send<objc::NSInteger>(v, OBJC_SEL("integerValue")) : 0;
+    return ns::isNumber(v) ? send<NSInteger>(v, OBJC_SEL("integerValue")) : 0;
 }
 
 Ref<> PreferenceReading::string(const char* key) const {
@@ -29,13 +26,13 @@ Ref<> PreferenceReading::string(const char* key) const {
 }
 
 PreferenceReading PreferenceDomain::read() const {
-    Ref<> dict = send<Ref<>>(objc::objc_getClass("NSDictionary"), OBJC_SEL("dictionaryWithContentsOfFile:"),
+    Ref<> dict = send<Ref<>>(objc_getClass("NSDictionary"), OBJC_SEL("dictionaryWithContentsOfFile:"),
                              ns::str(path()));
     return PreferenceReading(ns::isDictionary(dict) ? dict : nullptr);
 }
 
-bool PreferenceDomain::write(objc::id dictionary) const {
-    return send<objc::BOOL>(dictionary, OBJC_SEL("writeToFile:atomically:"), ns::str(path()), true);
+bool PreferenceDomain::write(id dictionary) const {
+    return send<BOOL>(dictionary, OBJC_SEL("writeToFile:atomically:"), ns::str(path()), true);
 }
 
 } // namespace brimolt

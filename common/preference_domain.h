@@ -1,7 +1,7 @@
 #pragma once
 // A settings file /var/mobile/Library/Preferences/<domain>.plist (a property-list dictionary)
 // together with its Darwin notification "<domain>.preferences-changed".
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <initializer_list>
 #include <string>
@@ -13,7 +13,7 @@ namespace brimolt {
 // not a dictionary reads as if every key were missing.
 class PreferenceReading {
   public:
-    explicit PreferenceReading(objc::Ref<> dictionary) : dictionary_(std::move(dictionary)) {}
+    explicit PreferenceReading(Ref<> dictionary) : dictionary_(std::move(dictionary)) {}
 
     // Whether the file read as a dictionary.
     bool readable() const { return static_cast<bool>(dictionary_); }
@@ -21,14 +21,14 @@ class PreferenceReading {
     // that has no boolean reading (a string, a date, ...), reads as off.
     bool boolean(const char* key) const;
     // A number's integer value; missing or not a number reads as 0.
-    objc::NSInteger number(const char* key) const;
+    NSInteger number(const char* key) const;
     // A string, or nil when missing or of another kind.
-    objc::Ref<> string(const char* key) const;
-    objc::id dictionary() const { return dictionary_.get(); }
+    Ref<> string(const char* key) const;
+    id dictionary() const { return dictionary_.get(); }
 
   private:
-    objc::Ref<> value(const char* key) const;
-    objc::Ref<> dictionary_;
+    Ref<> value(const char* key) const;
+    Ref<> dictionary_;
 };
 
 class PreferenceDomain {
@@ -43,7 +43,7 @@ class PreferenceDomain {
     PreferenceReading read() const;
     // Writes the file anew, atomically, holding exactly these values; answers whether the
     // write succeeded.
-    bool write(objc::id dictionary) const;
+    bool write(id dictionary) const;
 
   private:
     std::string name_;

@@ -1,11 +1,11 @@
 #include "common/preferences_changed.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt {
 
 void registerPreferencesChanged(const PreferenceDomain& domain, CFNotificationCallback callback) {
-    objc::Ref<> name = ns::str(domain.notificationName());
+    Ref<> name = ns::str(domain.notificationName());
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, callback,
                                     static_cast<CFStringRef>(name.get()), nullptr,
                                     CFNotificationSuspensionBehaviorCoalesce);

@@ -1,23 +1,12 @@
 #include "components/music_library_exporter.h"
 
+#include "common/suite.h"
 #include "dispatch/dispatch.h"
-#include "foundation/ns.h"
-#include "runtime/block.h"
-#include "runtime/class_builder.h"
 
 #include <array>
 #include <optional>
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::id;
-using objc::NO;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::YES;
 
 namespace {
 
@@ -39,9 +28,9 @@ MusicLibraryExporterObject* asExporter(id obj) {
 Ref<> extensionFor(id url) {
     if (!url || !ns::isURL(url))
         return nullptr;
-    if (ns::toStd(objc::send<Ref<>>(url, OBJC_SEL("scheme"))) != "ipod-library")
+    if (ns::toStd(send<Ref<>>(url, OBJC_SEL("scheme"))) != "ipod-library")
         return nullptr;
-    Ref<> ext = objc::send<Ref<>>(url, OBJC_SEL("pathExtension"));
+    Ref<> ext = send<Ref<>>(url, OBJC_SEL("pathExtension"));
     std::string text = ns::toStd(ext);
     for (const char* known : {"mp3", "aif", "m4a", "wav"})
         if (text == known)
@@ -60,11 +49,11 @@ const char* outputTypeFor(const std::string& ext) {
 }
 
 Ref<> fileManager() {
-    return objc::send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    return send<Ref<>>(objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
 }
 
 bool fileExists(const std::string& path) {
-    return objc::send<bool>(fileManager(), OBJC_SEL("fileExistsAtPath:"), ns::str(path).get());
+    return send<bool>(fileManager(), OBJC_SEL("fileExistsAtPath:"), ns::str(path).get());
 }
 
 Ref<> failure(const std::string& reason) {
@@ -82,8 +71,8 @@ struct Atom {
 std::optional<Atom> nextAtom(id handle, unsigned long long at, unsigned long long fileLength) {
     if (at + 8 > fileLength)
         return std::nullopt;
-    objc::send<void>(handle, OBJC_SEL("seekToFileOffset:"), at);
-    auto header = objc::send<Ref<>>(handle, OBJC_SEL("readDataOfLength:"), NSUInteger{8});
+    send<void>(handle, OBJC_SEL("seekToFileOffset:"), at);
+    auto header = send<Ref<>>(handle, OBJC_SEL("readDataOfLength:"), NSUInteger{8});
     auto bytes = ns::bytes(header);
     if (bytes.size() < 8)
         return std::nullopt;
@@ -92,7 +81,7 @@ std::optional<Atom> nextAtom(id handle, unsigned long long at, unsigned long lon
         size = (size << 8) | bytes[static_cast<std::size_t>(i)];
     Atom atom{std::string(reinterpret_cast<const char*>(bytes.data()) + 4, 4), at + 8, 0};
     if (size == 1) { // a 64-bit size follows
-        auto large = ns::bytes(objc::send<Ref<>>(handle, OBJC_SEL("readDataOfLength:"), NSUInteger{8}));
+        auto large = ns::bytes(send<Ref<>>(handle, OBJC_SEL("readDataOfLength:"), NSUInteger{8}));
         if (large.size() < 8)
             return std::nullopt;
         size = 0;
@@ -116,11 +105,11 @@ std::optional<Atom> nextAtom(id handle, unsigned long long at, unsigned long lon
 
 // Copies the movie's "mdat" payload into the destination, piece by piece; a reason on failure.
 std::optional<std::string> copyMediaData(const std::string& moviePath, const std::string& destinationPath) {
-    Ref<> reader = objc::send<Ref<>>(objc::objc_getClass("NSFileHandle"),
-                                     OBJC_SEL("fileHandleForReadingAtPath:"), ns::str(moviePath).get());
+    Ref<> reader = send<Ref<>>(objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForReadingAtPath:"),
+                               ns::str(moviePath).get());
     if (!reader)
         return "the movie cannot be read";
-    unsigned long long length = objc::send<unsigned long long>(reader, OBJC_SEL("seekToEndOfFile"));
+    unsigned long long length = send<unsigned long long>(reader, OBJC_SEL("seekToEndOfFile"));
     std::optional<Atom> mdat;
     unsigned long long at = 0;
     while (auto atom = nextAtom(reader, at, length)) {
@@ -131,36 +120,36 @@ std::optional<std::string> copyMediaData(const std::string& moviePath, const std
         at = atom->payloadOffset + atom->payloadLength;
     }
     if (!mdat) {
-        objc::send<void>(reader, OBJC_SEL("closeFile"));
+        send<void>(reader, OBJC_SEL("closeFile"));
         return "the movie holds no media data";
     }
-    bool created = objc::send<bool>(fileManager(), OBJC_SEL("createFileAtPath:contents:attributes:"),
-                                    ns::str(destinationPath).get(), ns::data("").get(), nullptr);
-    Ref<> writer =
-        created ? objc::send<Ref<>>(objc::objc_getClass("NSFileHandle"),
-                                    OBJC_SEL("fileHandleForWritingAtPath:"), ns::str(destinationPath).get())
-                : nullptr;
+    bool created = send<bool>(fileManager(), OBJC_SEL("createFileAtPath:contents:attributes:"),
+                              ns::str(destinationPath).get(), ns::data("").get(), nullptr);
+    Ref<> writer = created
+                       ? send<Ref<>>(objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForWritingAtPath:"),
+                                     ns::str(destinationPath).get())
+                       : nullptr;
     if (!writer) {
-        objc::send<void>(reader, OBJC_SEL("closeFile"));
+        send<void>(reader, OBJC_SEL("closeFile"));
         return "the destination cannot be written";
     }
-    objc::send<void>(reader, OBJC_SEL("seekToFileOffset:"), mdat->payloadOffset);
+    send<void>(reader, OBJC_SEL("seekToFileOffset:"), mdat->payloadOffset);
     unsigned long long left = mdat->payloadLength;
     while (left > 0) {
         NSUInteger piece =
             static_cast<NSUInteger>(std::min<unsigned long long>(left, kMusicExportPieceBytes));
-        Ref<> data = objc::send<Ref<>>(reader, OBJC_SEL("readDataOfLength:"), piece);
+        Ref<> data = send<Ref<>>(reader, OBJC_SEL("readDataOfLength:"), piece);
         if (ns::bytes(data).empty())
             break;
-        objc::send<void>(writer, OBJC_SEL("writeData:"), data.get());
+        send<void>(writer, OBJC_SEL("writeData:"), data.get());
         left -= ns::bytes(data).size();
     }
-    objc::send<void>(writer, OBJC_SEL("closeFile"));
-    objc::send<void>(reader, OBJC_SEL("closeFile"));
+    send<void>(writer, OBJC_SEL("closeFile"));
+    send<void>(reader, OBJC_SEL("closeFile"));
     if (left > 0) {
         // Half a song is no song: the destination goes.
-        objc::send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(destinationPath).get(),
-                         ns::noError);
+        send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(destinationPath).get(),
+                   ns::noError);
         return "the movie ended early";
     }
     return std::nullopt;
@@ -173,17 +162,17 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
     if (!ext)
         return NO;
     std::string extension = ns::toStd(ext);
-    std::string destination = ns::toStd(objc::send<Ref<>>(destinationURL, OBJC_SEL("path")));
+    std::string destination = ns::toStd(send<Ref<>>(destinationURL, OBJC_SEL("path")));
     if (fileExists(destination))
         return NO;
 
-    Ref<> asset = objc::send<Ref<>>(objc::objc_getClass("AVURLAsset"), OBJC_SEL("URLAssetWithURL:options:"),
-                                    assetURL, nullptr);
-    if (!asset || !objc::send<bool>(asset, OBJC_SEL("isExportable")))
+    Ref<> asset =
+        send<Ref<>>(objc_getClass("AVURLAsset"), OBJC_SEL("URLAssetWithURL:options:"), assetURL, nullptr);
+    if (!asset || !send<bool>(asset, OBJC_SEL("isExportable")))
         return NO;
-    Ref<> session = objc::send<Ref<>>(
-        objc::send<Ref<>>(objc::objc_getClass("AVAssetExportSession"), OBJC_SEL("alloc")),
-        OBJC_SEL("initWithAsset:presetName:"), asset.get(), ns::str("AVAssetExportPresetPassthrough").get());
+    Ref<> session = send<Ref<>>(send<Ref<>>(objc_getClass("AVAssetExportSession"), OBJC_SEL("alloc")),
+                                OBJC_SEL("initWithAsset:presetName:"), asset.get(),
+                                ns::str("AVAssetExportPresetPassthrough").get());
     if (!session)
         return NO;
     // A song whose audio the container of its kind cannot carry is not refused here: its export
@@ -194,26 +183,24 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
     Ref<> outputURL = destinationURL;
     std::string moviePath;
     if (viaMovie) {
-        outputURL =
-            objc::send<Ref<>>(objc::send<Ref<>>(destinationURL, OBJC_SEL("URLByDeletingPathExtension")),
-                              OBJC_SEL("URLByAppendingPathExtension:"), ns::str("mov").get());
-        moviePath = ns::toStd(objc::send<Ref<>>(outputURL, OBJC_SEL("path")));
-        objc::send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(moviePath).get(),
-                         ns::noError);
+        outputURL = send<Ref<>>(send<Ref<>>(destinationURL, OBJC_SEL("URLByDeletingPathExtension")),
+                                OBJC_SEL("URLByAppendingPathExtension:"), ns::str("mov").get());
+        moviePath = ns::toStd(send<Ref<>>(outputURL, OBJC_SEL("path")));
+        send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(moviePath).get(), ns::noError);
     }
-    objc::send<void>(session, OBJC_SEL("setOutputURL:"), outputURL.get());
-    objc::send<void>(session, OBJC_SEL("setOutputFileType:"), outputType.get());
+    send<void>(session, OBJC_SEL("setOutputURL:"), outputURL.get());
+    send<void>(session, OBJC_SEL("setOutputFileType:"), outputType.get());
 
     self->session = session;
     self->queue = dispatch_queue_create("com.dorvanel.brimolt.musicexport", DISPATCH_QUEUE_SERIAL);
     Ref<> exporter(self);
-    Ref<> block = completion ? objc::send<Ref<>>(completion, OBJC_SEL("copy")) : nullptr;
-    Ref<> handler = objc::block_make([exporter, block, viaMovie, moviePath, destination] {
+    Ref<> block = completion ? send<Ref<>>(completion, OBJC_SEL("copy")) : nullptr;
+    Ref<> handler = block_make([exporter, block, viaMovie, moviePath, destination] {
         auto* e = asExporter(exporter.get());
         dispatch_async(e->queue, [exporter, block, viaMovie, moviePath, destination] {
             auto* me = asExporter(exporter.get());
-            me->status = objc::send<NSInteger>(me->session, OBJC_SEL("status"));
-            me->error = objc::send<Ref<>>(me->session, OBJC_SEL("error"));
+            me->status = send<NSInteger>(me->session, OBJC_SEL("status"));
+            me->error = send<Ref<>>(me->session, OBJC_SEL("error"));
             if (viaMovie && me->status == kStatusCompleted) {
                 if (auto reason = copyMediaData(moviePath, destination)) {
                     me->status = kStatusFailed;
@@ -221,23 +208,23 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
                 }
             }
             if (viaMovie)
-                objc::send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(moviePath).get(),
-                                 ns::noError);
+                send<bool>(fileManager(), OBJC_SEL("removeItemAtPath:error:"), ns::str(moviePath).get(),
+                           ns::noError);
             if (block)
-                objc::block_call<void>(block, exporter.get());
+                block_call<void>(block, exporter.get());
         });
     });
-    objc::send<void>(session, OBJC_SEL("exportAsynchronouslyWithCompletionHandler:"), handler.get());
+    send<void>(session, OBJC_SEL("exportAsynchronouslyWithCompletionHandler:"), handler.get());
     return YES;
 }
 
 } // namespace
 
 void defineMusicLibraryExporter() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kClassName))
         return;
-    objc::ClassBuilder b(rt, kClassName, "NSObject");
+    ClassBuilder b(rt, kClassName, "NSObject");
     b.native<MusicLibraryExporterObject>();
     b.classMethod("extensionForAssetURL:", [](id, SEL, id url) { return extensionFor(url); });
     b.method("importAsset:toURL:completionBlock:",
@@ -248,7 +235,7 @@ void defineMusicLibraryExporter() {
     b.method("error", [](MusicLibraryExporterObject* self, SEL) { return self->error; });
     b.method("cancel", [](MusicLibraryExporterObject* self, SEL) {
         if (self->session)
-            objc::send<void>(self->session, OBJC_SEL("cancelExport"));
+            send<void>(self->session, OBJC_SEL("cancelExport"));
     });
     b.build();
 }

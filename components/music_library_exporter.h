@@ -22,7 +22,7 @@
 // one after another) is then copied into the destination in pieces of at most
 // kMusicExportPieceBytes, after which the movie is removed. The block is called once, on a
 // serial queue of the exporter's own, when the export has ended.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 // BRTPhoto, the photo item of the photo browser: made from one image (which may be nil), with
 // no caption. Its image is loaded from the start.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
@@ -9,6 +9,6 @@ namespace brimolt::components {
 // finished loading its image (with or without success).
 inline constexpr const char* kPhotoLoadingDidEndNotification = "BRTPhotoLoadingDidEndNotification";
 
-void definePhotoClass(objc::Runtime& rt);
+void definePhotoClass(Runtime& rt);
 
 } // namespace brimolt::components

@@ -1,13 +1,12 @@
 #include "components/photo_browser.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/photo.h"
 #include "components/photo_browser_parts.h"
 #include "components/photo_grid_view.h"
 #include "components/photo_page_view.h"
 #include "components/photo_toolbar.h"
 #include "components/ui_calls.h"
-#include "runtime/class_builder.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,18 +14,11 @@
 namespace brimolt::components {
 
 using namespace browser;
-using objc::BOOL;
-using objc::CGRect;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
 constexpr const char* kClassName = "BRTPhotoBrowser";
-constexpr objc::CGFloat kToolbarHeight = 44;
+constexpr CGFloat kToolbarHeight = 44;
 constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
 constexpr NSUInteger kSwipeRight = 1 << 0;
 constexpr NSUInteger kSwipeLeft = 1 << 1;
@@ -36,14 +28,14 @@ bool viewLoaded(id browser) {
 }
 
 NSUInteger clampedIndex(id browser, NSUInteger index) {
-    if (!boolIvar(browser, kPhotoCountKnown))
+    if (!MSHookIvar<BOOL>(browser, kPhotoCountKnown))
         return index;
-    NSUInteger count = unsignedIvar(browser, kPhotoCount);
+    NSUInteger count = MSHookIvar<NSUInteger>(browser, kPhotoCount);
     return count == 0 ? 0 : std::min(index, count - 1);
 }
 
 void addRecognizer(id view, const char* className, id target, SEL action, NSUInteger direction = 0) {
-    Ref<> recognizer = send<Ref<>>(objc::objc_getClass(className), OBJC_SEL("alloc"));
+    Ref<> recognizer = send<Ref<>>(objc_getClass(className), OBJC_SEL("alloc"));
     recognizer = send<Ref<>>(recognizer, OBJC_SEL("initWithTarget:action:"), target, action);
     if (direction)
         send<void>(recognizer, OBJC_SEL("setDirection:"), direction);
@@ -61,25 +53,25 @@ void buildViews(id browser) {
     ui::setAutoresizingMask(paging, kFlexibleWidthAndHeight);
     ui::setClipsToBounds(paging, true);
     ui::addSubview(view, paging);
-    setObjectIvar(browser, kPagingView, paging);
+    MSHookIvar<id>(browser, kPagingView) = paging;
     Ref<> page = ui::makeView("BRTPhotoPageView", ui::boundsOf(paging));
-    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), boolIvar(browser, kZoomPhotosToFill));
+    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), MSHookIvar<BOOL>(browser, kZoomPhotosToFill));
     ui::addSubview(paging, page);
-    setObjectIvar(browser, kPageView, page);
+    MSHookIvar<id>(browser, kPageView) = page;
     addRecognizer(paging, "UITapGestureRecognizer", browser, OBJC_SEL("pagerTapped:"));
     addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoNextPage"), kSwipeLeft);
     addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoPreviousPage"), kSwipeRight);
 
     Ref<> grid = ui::makeView("BRTPhotoGridView", bounds);
     send<void>(grid, OBJC_SEL("setBrowser:"), browser);
-    ui::setHidden(grid, !boolIvar(browser, kGridShowing));
+    ui::setHidden(grid, !MSHookIvar<BOOL>(browser, kGridShowing));
     ui::addSubview(view, grid);
-    setObjectIvar(browser, kGridView, grid);
+    MSHookIvar<id>(browser, kGridView) = grid;
 
     Ref<> toolbar = makeToolbar(
-        browser, objc::CGRectMake(0, bounds.size.height - kToolbarHeight, bounds.size.width, kToolbarHeight));
+        browser, CGRectMake(0, bounds.size.height - kToolbarHeight, bounds.size.width, kToolbarHeight));
     ui::addSubview(view, toolbar);
-    setObjectIvar(browser, kToolbar, toolbar);
+    MSHookIvar<id>(browser, kToolbar) = toolbar;
     updateTitleAndToolbar(browser);
 }
 
@@ -95,8 +87,8 @@ CGRect uncoveredArea(id browser, id view) {
             return std::nullopt;
         return send<CGRect>(view, OBJC_SEL("convertRect:fromView:"), ui::boundsOf(bar), bar);
     };
-    objc::CGFloat top = area.origin.y, bottom = area.origin.y + area.size.height;
-    objc::CGFloat middle = (top + bottom) / 2;
+    CGFloat top = area.origin.y, bottom = area.origin.y + area.size.height;
+    CGFloat middle = (top + bottom) / 2;
     // A bar in the upper half covers the view down to its lower edge (the status bar above it
     // included); one in the lower half covers it from its upper edge down.
     Ref<> navigationBar =
@@ -108,7 +100,7 @@ CGRect uncoveredArea(id browser, id view) {
         bottom = std::min(bottom, bar->origin.y);
     if (bottom < top)
         bottom = top;
-    return objc::CGRectMake(area.origin.x, top, area.size.width, bottom - top);
+    return CGRectMake(area.origin.x, top, area.size.width, bottom - top);
 }
 
 // The grid and the toolbar keep clear of the screen's bars; the pager shows under them.
@@ -116,23 +108,23 @@ void layOutGridAndToolbar(id browser) {
     if (!viewLoaded(browser))
         return;
     CGRect area = uncoveredArea(browser, send<Ref<>>(browser, OBJC_SEL("view")));
-    Ref<> grid = objectIvar(browser, kGridView);
+    Ref<> grid = MSHookIvar<id>(browser, kGridView);
     if (ui::frameOf(grid) != area)
         ui::setFrame(grid, area);
-    CGRect toolbar = objc::CGRectMake(area.origin.x, area.origin.y + area.size.height - kToolbarHeight,
-                                      area.size.width, kToolbarHeight);
-    if (ui::frameOf(objectIvar(browser, kToolbar)) != toolbar)
-        ui::setFrame(objectIvar(browser, kToolbar), toolbar);
+    CGRect toolbar = CGRectMake(area.origin.x, area.origin.y + area.size.height - kToolbarHeight,
+                                area.size.width, kToolbarHeight);
+    if (ui::frameOf(MSHookIvar<id>(browser, kToolbar)) != toolbar)
+        ui::setFrame(MSHookIvar<id>(browser, kToolbar), toolbar);
 }
 
 void showGrid(id browser, bool animated) {
-    if (!boolIvar(browser, kEnableGrid) || boolIvar(browser, kGridShowing))
+    if (!MSHookIvar<BOOL>(browser, kEnableGrid) || MSHookIvar<BOOL>(browser, kGridShowing))
         return;
     send<Ref<>>(browser, OBJC_SEL("view")); // loads the views
-    setBoolIvar(browser, kGridShowing, true);
-    setBoolIvar(browser, kPageUpToDate, false);
+    MSHookIvar<BOOL>(browser, kGridShowing) = true;
+    MSHookIvar<BOOL>(browser, kPageUpToDate) = false;
     layOutGridAndToolbar(browser);
-    Ref<> grid = objectIvar(browser, kGridView);
+    Ref<> grid = MSHookIvar<id>(browser, kGridView);
     ui::setHidden(grid, false);
     send<void>(grid, OBJC_SEL("reloadData"));
     setControlsHidden(browser, false, animated, true);
@@ -140,10 +132,10 @@ void showGrid(id browser, bool animated) {
 }
 
 void hideGrid(id browser) {
-    if (!boolIvar(browser, kGridShowing))
+    if (!MSHookIvar<BOOL>(browser, kGridShowing))
         return;
-    setBoolIvar(browser, kGridShowing, false);
-    ui::setHidden(objectIvar(browser, kGridView), true);
+    MSHookIvar<BOOL>(browser, kGridShowing) = false;
+    ui::setHidden(MSHookIvar<id>(browser, kGridView), true);
     displayCurrentPage(browser);
     hideControlsAfterDelay(browser);
 }
@@ -160,18 +152,18 @@ namespace browser {
 void displayCurrentPage(id browser) {
     if (!viewLoaded(browser))
         return;
-    if (!boolIvar(browser, kOnScreen) || boolIvar(browser, kGridShowing) ||
-        boolIvar(browser, kPageUpToDate)) {
+    if (!MSHookIvar<BOOL>(browser, kOnScreen) || MSHookIvar<BOOL>(browser, kGridShowing) ||
+        MSHookIvar<BOOL>(browser, kPageUpToDate)) {
         updateTitleAndToolbar(browser);
         return;
     }
     NSUInteger count = numberOfPhotos(browser);
-    NSUInteger index = clampedIndex(browser, unsignedIvar(browser, kCurrentIndex));
-    setUnsignedIvar(browser, kCurrentIndex, index);
-    Ref<> page = objectIvar(browser, kPageView);
-    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), boolIvar(browser, kZoomPhotosToFill));
+    NSUInteger index = clampedIndex(browser, MSHookIvar<NSUInteger>(browser, kCurrentIndex));
+    MSHookIvar<NSUInteger>(browser, kCurrentIndex) = index;
+    Ref<> page = MSHookIvar<id>(browser, kPageView);
+    send<void>(page, OBJC_SEL("setZoomPhotosToFill:"), MSHookIvar<BOOL>(browser, kZoomPhotosToFill));
     send<void>(page, OBJC_SEL("setPhoto:"), count ? photoAtIndex(browser, index) : nullptr);
-    setBoolIvar(browser, kPageUpToDate, true);
+    MSHookIvar<BOOL>(browser, kPageUpToDate) = true;
     updateTitleAndToolbar(browser);
     if (count)
         tellDidDisplay(browser, index);
@@ -181,68 +173,71 @@ void displayCurrentPage(id browser) {
 
 namespace {
 
-void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
-    objc::ClassBuilder b(rt, kClassName, "UIViewController");
-    objc::Class cls = b.cls();
-    declareObject(b, kDelegate, objc::IvarOwnership::Weak);
+void defineBrowserClass(Runtime& rt, ShareAction shareAction) {
+    ClassBuilder b(rt, kClassName, "UIViewController");
+    Class cls = b.cls();
+    b.ivar(kDelegate, "@", IvarOwnership::Weak);
     for (const char* flag :
          {kDisplayActionButton, kDisplayNavArrows, kZoomPhotosToFill, kEnableGrid, kStartOnGrid,
           kPhotoCountKnown, kGridShowing, kOnScreen, kPageUpToDate, kStartedOnGrid, kControlsHidden})
-        declareBool(b, flag);
+        b.ivar<BOOL>(flag);
     for (const char* number : {kCurrentIndex, kPhotoCount, kControlHidingTicket})
-        declareUnsigned(b, number);
+        b.ivar<NSUInteger>(number);
     for (const char* object : {kPhotos, kThumbPhotos, kPagingView, kPageView, kGridView, kToolbar,
                                kActivityViewController, kRequestAct})
-        declareObject(b, object);
+        b.ivar(object);
 
     // ---- making ---------------------------------------------------------------------------
     b.method("initWithDelegate:", [cls](id self, SEL, id delegate) -> Ref<> {
-        Ref<> browser = objc::sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
+        Ref<> browser = sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
         if (!browser)
             return browser;
-        setObjectIvar(browser, kDelegate, delegate);
-        setBoolIvar(browser, kDisplayActionButton, true);
-        setBoolIvar(browser, kZoomPhotosToFill, true);
-        setBoolIvar(browser, kEnableGrid, true);
+        MSHookIvar<id>(browser, kDelegate) = delegate;
+        MSHookIvar<BOOL>(browser, kDisplayActionButton) = true;
+        MSHookIvar<BOOL>(browser, kZoomPhotosToFill) = true;
+        MSHookIvar<BOOL>(browser, kEnableGrid) = true;
         return browser;
     });
-    b.method("delegate", [](id self, SEL) { return objectIvar(self, kDelegate); });
-    b.method("setDelegate:", [](id self, SEL, id delegate) { setObjectIvar(self, kDelegate, delegate); });
+    b.method("delegate", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kDelegate); });
+    b.method("setDelegate:", [](id self, SEL, id delegate) { MSHookIvar<id>(self, kDelegate) = delegate; });
 
     // ---- settings -------------------------------------------------------------------------
     b.method("displayActionButton",
-             [](id self, SEL) -> BOOL { return boolIvar(self, kDisplayActionButton); });
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kDisplayActionButton); });
     b.method("setDisplayActionButton:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kDisplayActionButton, on);
+        MSHookIvar<BOOL>(self, kDisplayActionButton) = on;
         updateToolbarItems(self);
     });
-    b.method("displayNavArrows", [](id self, SEL) -> BOOL { return boolIvar(self, kDisplayNavArrows); });
+    b.method("displayNavArrows",
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kDisplayNavArrows); });
     b.method("setDisplayNavArrows:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kDisplayNavArrows, on);
+        MSHookIvar<BOOL>(self, kDisplayNavArrows) = on;
         updateToolbarItems(self);
     });
-    b.method("zoomPhotosToFill", [](id self, SEL) -> BOOL { return boolIvar(self, kZoomPhotosToFill); });
+    b.method("zoomPhotosToFill",
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kZoomPhotosToFill); });
     b.method("setZoomPhotosToFill:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kZoomPhotosToFill, on);
-        send<void>(objectIvar(self, kPageView), OBJC_SEL("setZoomPhotosToFill:"), on);
+        MSHookIvar<BOOL>(self, kZoomPhotosToFill) = on;
+        send<void>(MSHookIvar<id>(self, kPageView), OBJC_SEL("setZoomPhotosToFill:"), on);
     });
-    b.method("enableGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kEnableGrid); });
+    b.method("enableGrid", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kEnableGrid); });
     b.method("setEnableGrid:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kEnableGrid, on);
+        MSHookIvar<BOOL>(self, kEnableGrid) = on;
         updateToolbarItems(self);
     });
-    b.method("startOnGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kStartOnGrid); });
-    b.method("setStartOnGrid:", [](id self, SEL, BOOL on) { setBoolIvar(self, kStartOnGrid, on); });
+    b.method("startOnGrid", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kStartOnGrid); });
+    b.method("setStartOnGrid:", [](id self, SEL, BOOL on) { MSHookIvar<BOOL>(self, kStartOnGrid) = on; });
 
     // ---- photos ---------------------------------------------------------------------------
-    b.method("currentIndex", [](id self, SEL) -> NSUInteger { return unsignedIvar(self, kCurrentIndex); });
+    b.method("currentIndex",
+             [](id self, SEL) -> NSUInteger { return MSHookIvar<NSUInteger>(self, kCurrentIndex); });
     b.method("currentPhotoIndex",
-             [](id self, SEL) -> NSUInteger { return unsignedIvar(self, kCurrentIndex); });
+             [](id self, SEL) -> NSUInteger { return MSHookIvar<NSUInteger>(self, kCurrentIndex); });
     b.method("setCurrentPhotoIndex:", [](id self, SEL, NSUInteger index) {
         index = clampedIndex(self, index);
-        if (index != unsignedIvar(self, kCurrentIndex)) {
-            setUnsignedIvar(self, kCurrentIndex, index);
-            setBoolIvar(self, kPageUpToDate, false);
+        if (index != MSHookIvar<NSUInteger>(self, kCurrentIndex)) {
+            MSHookIvar<NSUInteger>(self, kCurrentIndex) = index;
+            MSHookIvar<BOOL>(self, kPageUpToDate) = false;
         }
         displayCurrentPage(self);
     });
@@ -252,12 +247,13 @@ void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
              [](id self, SEL, NSUInteger index) { return thumbPhotoAtIndex(self, index); });
     b.method("reloadData", [](id self, SEL) {
         forgetPhotosAndRecount(self);
-        setUnsignedIvar(self, kCurrentIndex, clampedIndex(self, unsignedIvar(self, kCurrentIndex)));
-        setBoolIvar(self, kPageUpToDate, false);
+        MSHookIvar<NSUInteger>(self, kCurrentIndex) =
+            clampedIndex(self, MSHookIvar<NSUInteger>(self, kCurrentIndex));
+        MSHookIvar<BOOL>(self, kPageUpToDate) = false;
         if (!viewLoaded(self))
             return;
-        if (boolIvar(self, kGridShowing))
-            send<void>(objectIvar(self, kGridView), OBJC_SEL("reloadData"));
+        if (MSHookIvar<BOOL>(self, kGridShowing))
+            send<void>(MSHookIvar<id>(self, kGridView), OBJC_SEL("reloadData"));
         displayCurrentPage(self);
         if (numberOfPhotos(self) == 0)
             setControlsHidden(self, false, false, true);
@@ -265,26 +261,26 @@ void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
 
     // ---- pager and grid -------------------------------------------------------------------
     b.method("gotoPreviousPage", [](id self, SEL) {
-        NSUInteger index = unsignedIvar(self, kCurrentIndex);
+        NSUInteger index = MSHookIvar<NSUInteger>(self, kCurrentIndex);
         if (index > 0)
             goToPage(self, index - 1);
     });
     b.method("gotoNextPage", [](id self, SEL) {
-        NSUInteger index = unsignedIvar(self, kCurrentIndex);
+        NSUInteger index = MSHookIvar<NSUInteger>(self, kCurrentIndex);
         if (index + 1 < numberOfPhotos(self))
             goToPage(self, index + 1);
     });
     b.method("pagerTapped:", [](id self, SEL, id) {
-        send<void>(self, OBJC_SEL("setControlsHidden:animated:permanent:"), !boolIvar(self, kControlsHidden),
-                   true, false);
+        send<void>(self, OBJC_SEL("setControlsHidden:animated:permanent:"),
+                   !MSHookIvar<BOOL>(self, kControlsHidden), true, false);
     });
     b.method("showGrid:", [](id self, SEL, BOOL animated) { showGrid(self, animated); });
     b.method("showGridFromToolbar:", [](id self, SEL, id) { showGrid(self, true); });
     b.method("hideGrid", [](id self, SEL) { hideGrid(self); });
-    b.method("isShowingGrid", [](id self, SEL) -> BOOL { return boolIvar(self, kGridShowing); });
-    b.method("pageView", [](id self, SEL) { return objectIvar(self, kPageView); });
-    b.method("gridView", [](id self, SEL) { return objectIvar(self, kGridView); });
-    b.method("toolbar", [](id self, SEL) { return objectIvar(self, kToolbar); });
+    b.method("isShowingGrid", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kGridShowing); });
+    b.method("pageView", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kPageView); });
+    b.method("gridView", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kGridView); });
+    b.method("toolbar", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kToolbar); });
 
     // ---- bars -----------------------------------------------------------------------------
     b.method("setControlsHidden:animated:permanent:",
@@ -293,58 +289,60 @@ void defineBrowserClass(objc::Runtime& rt, ShareAction shareAction) {
              });
     b.method("cancelControlHiding", [](id self, SEL) { cancelControlHiding(self); });
     b.method("hideControlsAfterDelay", [](id self, SEL) { hideControlsAfterDelay(self); });
-    b.method("areControlsHidden", [](id self, SEL) -> BOOL { return boolIvar(self, kControlsHidden); });
+    b.method("areControlsHidden",
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kControlsHidden); });
 
     // ---- share sheet ----------------------------------------------------------------------
     b.method("activityViewController",
-             [](id self, SEL) { return objectIvar(self, kActivityViewController); });
+             [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kActivityViewController); });
     b.method("setActivityViewController:",
-             [](id self, SEL, id sheet) { setObjectIvar(self, kActivityViewController, sheet); });
-    b.method("requestAct", [](id self, SEL) { return objectIvar(self, kRequestAct); });
-    b.method("setRequestAct:", [](id self, SEL, id activity) { setObjectIvar(self, kRequestAct, activity); });
+             [](id self, SEL, id sheet) { MSHookIvar<id>(self, kActivityViewController) = sheet; });
+    b.method("requestAct", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kRequestAct); });
+    b.method("setRequestAct:",
+             [](id self, SEL, id activity) { MSHookIvar<id>(self, kRequestAct) = activity; });
 
     // ---- appearance -----------------------------------------------------------------------
     b.method("viewDidLoad", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         buildViews(self);
     });
     b.method("viewWillAppear:", [cls](id self, SEL cmd, BOOL animated) {
-        objc::sendSuper<void>(cls, self, cmd, animated);
-        setBoolIvar(self, kOnScreen, true);
+        sendSuper<void>(cls, self, cmd, animated);
+        MSHookIvar<BOOL>(self, kOnScreen) = true;
         layOutGridAndToolbar(self);
-        if (!boolIvar(self, kStartedOnGrid)) {
-            setBoolIvar(self, kStartedOnGrid, true);
-            if (boolIvar(self, kStartOnGrid))
+        if (!MSHookIvar<BOOL>(self, kStartedOnGrid)) {
+            MSHookIvar<BOOL>(self, kStartedOnGrid) = true;
+            if (MSHookIvar<BOOL>(self, kStartOnGrid))
                 showGrid(self, false);
         }
         setControlsHidden(self, false, false, true);
         displayCurrentPage(self);
     });
     b.method("viewDidLayoutSubviews", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         layOutGridAndToolbar(self);
     });
     b.method("viewDidAppear:", [cls](id self, SEL cmd, BOOL animated) {
-        objc::sendSuper<void>(cls, self, cmd, animated);
+        sendSuper<void>(cls, self, cmd, animated);
         hideControlsAfterDelay(self);
     });
     b.method("viewWillDisappear:", [cls](id self, SEL cmd, BOOL animated) {
-        setBoolIvar(self, kOnScreen, false);
+        MSHookIvar<BOOL>(self, kOnScreen) = false;
         cancelControlHiding(self);
         restoreNavigationBar(self);
-        objc::sendSuper<void>(cls, self, cmd, animated);
+        sendSuper<void>(cls, self, cmd, animated);
     });
 
     // The share button's action is the suite's own.
     if (shareAction)
-        objc::class_addMethod(cls, OBJC_SEL("actionButtonPressed:"), shareAction, "v@:@");
+        class_addMethod(cls, OBJC_SEL("actionButtonPressed:"), shareAction, "v@:@");
     b.build();
 }
 
 } // namespace
 
 void definePhotoBrowser(ShareAction shareAction) {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     definePhotoClass(rt);
     definePhotoPageViewClass(rt);
     definePhotoGridClasses(rt);

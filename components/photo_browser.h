@@ -26,12 +26,12 @@
 //   is about to show), photoBrowser:thumbPhotoAtIndex: (when a grid cell is about to show),
 //   and tells it photoBrowser:didDisplayPhotoAtIndex:. A photo without image shows as a photo
 //   that failed to load.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
 // The implementation of `actionButtonPressed:` ("v@:@"), given by the library.
-using ShareAction = objc::IMP;
+using ShareAction = IMP;
 
 // Defines BRTPhoto and BRTPhotoBrowser in the current runtime unless they exist.
 void definePhotoBrowser(ShareAction shareAction);

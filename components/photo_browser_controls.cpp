@@ -1,16 +1,12 @@
 // The photo browser's bars (its toolbar and the navigation bar above it): they hide on their
 // own a few seconds of device time after the last interaction, come back on a tap, and stay
 // while the grid shows, while the browser has no photos, or when asked to stay for good.
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/photo_browser_parts.h"
 #include "components/ui_calls.h"
 #include "device/process.h"
 
 namespace brimolt::components::browser {
-
-using objc::id;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
@@ -20,7 +16,7 @@ Ref<> navigationBarOf(id browser) {
 
 void showBars(id browser, bool visible) {
     objc::CGFloat alpha = visible ? 1 : 0;
-    Ref<> toolbar = objectIvar(browser, kToolbar);
+    Ref<> toolbar = MSHookIvar<id>(browser, kToolbar);
     Ref<> navigationBar = navigationBarOf(browser);
     ui::setAlpha(toolbar, alpha);
     ui::setAlpha(navigationBar, alpha);
@@ -29,15 +25,16 @@ void showBars(id browser, bool visible) {
 } // namespace
 
 void cancelControlHiding(id browser) {
-    setUnsignedIvar(browser, kControlHidingTicket, unsignedIvar(browser, kControlHidingTicket) + 1);
+    MSHookIvar<NSUInteger>(browser, kControlHidingTicket) =
+        MSHookIvar<NSUInteger>(browser, kControlHidingTicket) + 1;
 }
 
 void setControlsHidden(id browser, bool hidden, bool animated, bool permanent) {
     // Bars never hide over the grid or over an empty browser: there would be no way back.
-    if (boolIvar(browser, kGridShowing) || numberOfPhotos(browser) == 0)
+    if (MSHookIvar<BOOL>(browser, kGridShowing) || numberOfPhotos(browser) == 0)
         hidden = false;
     cancelControlHiding(browser);
-    setBoolIvar(browser, kControlsHidden, hidden);
+    MSHookIvar<BOOL>(browser, kControlsHidden) = hidden;
     if (animated) {
         Ref<> keep(browser);
         ui::animate(kControlsFadeSeconds, [keep, hidden] { showBars(keep, !hidden); });
@@ -49,19 +46,19 @@ void setControlsHidden(id browser, bool hidden, bool animated, bool permanent) {
 }
 
 void hideControlsAfterDelay(id browser) {
-    if (boolIvar(browser, kControlsHidden) || boolIvar(browser, kGridShowing) ||
-        !boolIvar(browser, kOnScreen))
+    if (MSHookIvar<BOOL>(browser, kControlsHidden) || MSHookIvar<BOOL>(browser, kGridShowing) ||
+        !MSHookIvar<BOOL>(browser, kOnScreen))
         return;
     cancelControlHiding(browser);
     sim::Process* process = sim::currentProcess();
     if (!process)
         return; // no device clock to wait on
-    objc::NSUInteger ticket = unsignedIvar(browser, kControlHidingTicket);
+    objc::NSUInteger ticket = MSHookIvar<NSUInteger>(browser, kControlHidingTicket);
     objc::Weak<> weakBrowser(browser);
     process->enqueueMain(
         [weakBrowser, ticket] {
             Ref<> browser = weakBrowser.lock();
-            if (!browser || unsignedIvar(browser, kControlHidingTicket) != ticket)
+            if (!browser || MSHookIvar<NSUInteger>(browser, kControlHidingTicket) != ticket)
                 return;
             send<void>(browser, OBJC_SEL("setControlsHidden:animated:permanent:"), true, true, false);
         },

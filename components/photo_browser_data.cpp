@@ -1,15 +1,9 @@
 // The photo browser's side of its data source: the count and the items, asked for when they
 // are first needed and kept until the data is reloaded.
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/photo_browser_parts.h"
-#include "foundation/ns.h"
 
 namespace brimolt::components::browser {
-
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
@@ -22,15 +16,15 @@ Ref<> emptyCache(NSUInteger count) {
 
 // The item at `index` of a cache, asking the data source with `selector` when it has none yet.
 // An answer of nil is not kept, so it is asked again the next time.
-Ref<> cachedItem(id browser, const char* cacheName, objc::SEL selector, NSUInteger index) {
+Ref<> cachedItem(id browser, const char* cacheName, SEL selector, NSUInteger index) {
     if (index >= numberOfPhotos(browser))
         return nullptr;
-    Ref<> cache = objectIvar(browser, cacheName);
+    Ref<> cache = MSHookIvar<id>(browser, cacheName);
     Ref<> item = ns::at(cache, index);
     if (item && !ns::isNull(item))
         return item;
-    Ref<> delegate = objectIvar(browser, kDelegate);
-    if (!objc::objc_responds(delegate, selector))
+    Ref<> delegate = MSHookIvar<id>(browser, kDelegate);
+    if (!objc_responds(delegate, selector))
         return nullptr;
     item = send<Ref<>>(delegate, selector, browser, index);
     if (item)
@@ -41,16 +35,16 @@ Ref<> cachedItem(id browser, const char* cacheName, objc::SEL selector, NSUInteg
 } // namespace
 
 NSUInteger numberOfPhotos(id browser) {
-    if (boolIvar(browser, kPhotoCountKnown))
-        return unsignedIvar(browser, kPhotoCount);
-    Ref<> delegate = objectIvar(browser, kDelegate);
+    if (MSHookIvar<BOOL>(browser, kPhotoCountKnown))
+        return MSHookIvar<NSUInteger>(browser, kPhotoCount);
+    Ref<> delegate = MSHookIvar<id>(browser, kDelegate);
     NSUInteger count = 0;
-    if (objc::objc_responds(delegate, OBJC_SEL("numberOfPhotosInPhotoBrowser:")))
+    if (objc_responds(delegate, OBJC_SEL("numberOfPhotosInPhotoBrowser:")))
         count = send<NSUInteger>(delegate, OBJC_SEL("numberOfPhotosInPhotoBrowser:"), browser);
-    setUnsignedIvar(browser, kPhotoCount, count);
-    setBoolIvar(browser, kPhotoCountKnown, true);
-    setObjectIvar(browser, kPhotos, emptyCache(count));
-    setObjectIvar(browser, kThumbPhotos, emptyCache(count));
+    MSHookIvar<NSUInteger>(browser, kPhotoCount) = count;
+    MSHookIvar<BOOL>(browser, kPhotoCountKnown) = true;
+    MSHookIvar<id>(browser, kPhotos) = emptyCache(count);
+    MSHookIvar<id>(browser, kThumbPhotos) = emptyCache(count);
     return count;
 }
 
@@ -63,15 +57,15 @@ Ref<> thumbPhotoAtIndex(id browser, NSUInteger index) {
 }
 
 void forgetPhotosAndRecount(id browser) {
-    setBoolIvar(browser, kPhotoCountKnown, false);
-    setObjectIvar(browser, kPhotos, nullptr);
-    setObjectIvar(browser, kThumbPhotos, nullptr);
+    MSHookIvar<BOOL>(browser, kPhotoCountKnown) = false;
+    MSHookIvar<id>(browser, kPhotos) = nullptr;
+    MSHookIvar<id>(browser, kThumbPhotos) = nullptr;
     numberOfPhotos(browser);
 }
 
 void tellDidDisplay(id browser, NSUInteger index) {
-    Ref<> delegate = objectIvar(browser, kDelegate);
-    if (objc::objc_responds(delegate, OBJC_SEL("photoBrowser:didDisplayPhotoAtIndex:")))
+    Ref<> delegate = MSHookIvar<id>(browser, kDelegate);
+    if (objc_responds(delegate, OBJC_SEL("photoBrowser:didDisplayPhotoAtIndex:")))
         send<void>(delegate, OBJC_SEL("photoBrowser:didDisplayPhotoAtIndex:"), browser, index);
 }
 

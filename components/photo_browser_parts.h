@@ -2,8 +2,8 @@
 // The photo browser's parts as its implementation files share them: the names of its
 // instance variables and the C++ functions behind its methods. The runtime class and its
 // messages are what the rest of the world sees (photo_browser.h).
+#include "common/suite.h"
 #include "components/photo_browser.h"
-#include "runtime/runtime.h"
 
 namespace brimolt::components::browser {
 
@@ -43,27 +43,27 @@ inline constexpr double kControlsHideDelay = 5.0;
 inline constexpr double kControlsFadeSeconds = 0.35;
 
 // ---- data source (photo_browser_data.cpp) ---------------------------------------------------
-objc::NSUInteger numberOfPhotos(objc::id browser);
-objc::Ref<> photoAtIndex(objc::id browser, objc::NSUInteger index);
-objc::Ref<> thumbPhotoAtIndex(objc::id browser, objc::NSUInteger index);
+NSUInteger numberOfPhotos(id browser);
+Ref<> photoAtIndex(id browser, NSUInteger index);
+Ref<> thumbPhotoAtIndex(id browser, NSUInteger index);
 // Forgets the items and the count, then asks the data source for the count again.
-void forgetPhotosAndRecount(objc::id browser);
-void tellDidDisplay(objc::id browser, objc::NSUInteger index);
+void forgetPhotosAndRecount(id browser);
+void tellDidDisplay(id browser, NSUInteger index);
 
 // ---- pages and grid (photo_browser.cpp) -------------------------------------------------------
 // Shows the current photo in the pager when the pager is on screen, and says so to the delegate.
-void displayCurrentPage(objc::id browser);
-void updateTitleAndToolbar(objc::id browser);
+void displayCurrentPage(id browser);
+void updateTitleAndToolbar(id browser);
 
 // ---- bars (photo_browser_controls.cpp) --------------------------------------------------------
-void setControlsHidden(objc::id browser, bool hidden, bool animated, bool permanent);
-void hideControlsAfterDelay(objc::id browser);
-void cancelControlHiding(objc::id browser);
+void setControlsHidden(id browser, bool hidden, bool animated, bool permanent);
+void hideControlsAfterDelay(id browser);
+void cancelControlHiding(id browser);
 // Puts the navigation bar back as the browser found it, when it leaves the screen.
-void restoreNavigationBar(objc::id browser);
+void restoreNavigationBar(id browser);
 
 // ---- toolbar (photo_browser_toolbar.cpp) ------------------------------------------------------
-objc::Ref<> makeToolbar(objc::id browser, objc::CGRect frame);
-void updateToolbarItems(objc::id browser);
+Ref<> makeToolbar(id browser, CGRect frame);
+void updateToolbarItems(id browser);
 
 } // namespace brimolt::components::browser

@@ -1,17 +1,10 @@
 // The photo browser's toolbar items: the grid button (when the grid is offered), the previous and
 // next arrows (when shown) and the share button (when shown), and the title "3 of 7".
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/photo_browser_parts.h"
 #include "components/ui_calls.h"
-#include "foundation/ns.h"
 
 namespace brimolt::components::browser {
-
-using objc::id;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
@@ -21,13 +14,13 @@ constexpr NSInteger kBarButtonSystemItemAction = 9;
 constexpr NSUInteger kFlexibleWidthAndTopMargin = (1 << 1) | (1 << 3);
 
 Ref<> titledItem(const char* title, id target, const char* action) {
-    Ref<> item = send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+    Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
     return send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), ns::str(title),
-                       kBarButtonItemStylePlain, target, objc::sel_registerName(action));
+                       kBarButtonItemStylePlain, target, sel_registerName(action));
 }
 
-Ref<> systemItem(NSInteger kind, id target, objc::SEL action) {
-    Ref<> item = send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+Ref<> systemItem(NSInteger kind, id target, SEL action) {
+    Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
     return send<Ref<>>(item, OBJC_SEL("initWithBarButtonSystemItem:target:action:"), kind, target, action);
 }
 
@@ -37,26 +30,26 @@ Ref<> flexibleSpace() {
 
 } // namespace
 
-Ref<> makeToolbar(id, objc::CGRect frame) {
+Ref<> makeToolbar(id, CGRect frame) {
     Ref<> toolbar = ui::makeView("BRTPhotoToolbar", frame);
     ui::setAutoresizingMask(toolbar, kFlexibleWidthAndTopMargin);
     return toolbar;
 }
 
 void updateToolbarItems(id browser) {
-    Ref<> toolbar = objectIvar(browser, kToolbar);
+    Ref<> toolbar = MSHookIvar<id>(browser, kToolbar);
     if (!toolbar)
         return;
     NSUInteger count = numberOfPhotos(browser);
-    NSUInteger index = unsignedIvar(browser, kCurrentIndex);
-    bool onGrid = boolIvar(browser, kGridShowing);
+    NSUInteger index = MSHookIvar<NSUInteger>(browser, kCurrentIndex);
+    bool onGrid = MSHookIvar<BOOL>(browser, kGridShowing);
 
     Ref<> items = ns::mutableArray();
-    if (boolIvar(browser, kEnableGrid) && !onGrid) {
+    if (MSHookIvar<BOOL>(browser, kEnableGrid) && !onGrid) {
         ns::add(items, titledItem(kGridButtonTitle, browser, "showGridFromToolbar:"));
     }
     ns::add(items, flexibleSpace());
-    if (boolIvar(browser, kDisplayNavArrows) && !onGrid) {
+    if (MSHookIvar<BOOL>(browser, kDisplayNavArrows) && !onGrid) {
         Ref<> previous = titledItem(kPreviousButtonTitle, browser, "gotoPreviousPage");
         Ref<> next = titledItem(kNextButtonTitle, browser, "gotoNextPage");
         send<void>(previous, OBJC_SEL("setEnabled:"), index > 0);
@@ -66,7 +59,7 @@ void updateToolbarItems(id browser) {
         ns::add(items, next);
         ns::add(items, flexibleSpace());
     }
-    if (boolIvar(browser, kDisplayActionButton) && !onGrid) {
+    if (MSHookIvar<BOOL>(browser, kDisplayActionButton) && !onGrid) {
         Ref<> share = systemItem(kBarButtonSystemItemAction, browser, OBJC_SEL("actionButtonPressed:"));
         send<void>(share, OBJC_SEL("setTitle:"), ns::str(kShareButtonTitle));
         send<void>(share, OBJC_SEL("setEnabled:"), count > 0);
@@ -80,10 +73,11 @@ void updateToolbarItems(id browser) {
 void updateTitleAndToolbar(id browser) {
     NSUInteger count = numberOfPhotos(browser);
     Ref<> title;
-    if (boolIvar(browser, kGridShowing))
+    if (MSHookIvar<BOOL>(browser, kGridShowing))
         title = count == 1 ? ns::str("1 photo") : ns::format("%lu photos", static_cast<unsigned long>(count));
     else if (count > 0)
-        title = ns::format("%lu of %lu", static_cast<unsigned long>(unsignedIvar(browser, kCurrentIndex) + 1),
+        title = ns::format("%lu of %lu",
+                           static_cast<unsigned long>(MSHookIvar<NSUInteger>(browser, kCurrentIndex) + 1),
                            static_cast<unsigned long>(count));
     send<void>(browser, OBJC_SEL("setTitle:"), title);
     updateToolbarItems(browser);

@@ -1,9 +1,7 @@
 #include "components/photo_grid_view.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/ui_calls.h"
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,22 +9,13 @@
 
 namespace brimolt::components {
 
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGRect;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
-
 namespace {
 
 constexpr CGFloat kTargetCellSize = 75;
 constexpr CGFloat kSpacing = 4;
 constexpr NSUInteger kMinimumColumns = 3;
-constexpr objc::NSInteger kContentModeScaleAspectFill = 2;
-constexpr objc::NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
+constexpr NSInteger kContentModeScaleAspectFill = 2;
+constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
 
 constexpr const char* kGridClass = "BRTPhotoGridView";
 constexpr const char* kCellClass = "BRTPhotoGridCell";
@@ -40,21 +29,21 @@ constexpr const char* kImageView = "_imageView";
 constexpr const char* kFailed = "_failed";
 
 bool isCell(id view) {
-    return objc::object_isKindOfClass(view, objc::objc_getClass(kCellClass));
+    return object_isKindOfClass(view, objc_getClass(kCellClass));
 }
 
 std::map<NSUInteger, Ref<>> cellsByIndex(id grid) {
     std::map<NSUInteger, Ref<>> cells;
     for (const Ref<>& view : ns::items(ui::subviews(grid)))
         if (isCell(view))
-            cells[unsignedIvar(view, kIndex)] = view;
+            cells[MSHookIvar<NSUInteger>(view, kIndex)] = view;
     return cells;
 }
 
 // A thumbnail's image, loading it when it is not there yet.
 Ref<> thumbnailImageOf(id photo) {
     Ref<> image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
-    if (!image && objc::objc_responds(photo, OBJC_SEL("loadUnderlyingImageAndNotify"))) {
+    if (!image && objc_responds(photo, OBJC_SEL("loadUnderlyingImageAndNotify"))) {
         send<void>(photo, OBJC_SEL("loadUnderlyingImageAndNotify"));
         image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
     }
@@ -63,8 +52,8 @@ Ref<> thumbnailImageOf(id photo) {
 
 Ref<> makeCell(id grid, NSUInteger index, CGRect frame) {
     Ref<> cell = ui::makeView(kCellClass, frame);
-    setUnsignedIvar(cell, kIndex, index);
-    setObjectIvar(cell, kBrowser, objectIvar(grid, kBrowser));
+    MSHookIvar<NSUInteger>(cell, kIndex) = index;
+    MSHookIvar<id>(cell, kBrowser) = MSHookIvar<id>(grid, kBrowser);
     return cell;
 }
 
@@ -73,12 +62,12 @@ Ref<> makeCell(id grid, NSUInteger index, CGRect frame) {
 void tile(id grid) {
     if (ui::isHidden(grid))
         return; // a hidden grid shows no cell, so none asks for its thumbnail
-    Ref<> browser = objectIvar(grid, kBrowser);
+    Ref<> browser = MSHookIvar<id>(grid, kBrowser);
     NSUInteger count = browser ? send<NSUInteger>(browser, OBJC_SEL("numberOfPhotos")) : 0;
     CGRect bounds = ui::boundsOf(grid);
     GridMetrics metrics = gridMetrics(bounds.size.width);
     send<void>(grid, OBJC_SEL("setContentSize:"),
-               objc::CGSizeMake(bounds.size.width, metrics.contentHeight(count)));
+               CGSizeMake(bounds.size.width, metrics.contentHeight(count)));
 
     CGFloat top = bounds.origin.y, bottom = bounds.origin.y + bounds.size.height;
     std::map<NSUInteger, Ref<>> cells = cellsByIndex(grid);
@@ -103,17 +92,17 @@ void tile(id grid) {
     }
 }
 
-void defineCellClass(objc::Runtime& rt) {
-    objc::ClassBuilder b(rt, kCellClass, "UIView");
-    objc::Class cls = b.cls();
-    declareUnsigned(b, kIndex);
-    declareObject(b, kPhoto);
-    declareObject(b, kImageView);
-    declareObject(b, kBrowser, objc::IvarOwnership::Weak);
-    declareBool(b, kFailed);
+void defineCellClass(Runtime& rt) {
+    ClassBuilder b(rt, kCellClass, "UIView");
+    Class cls = b.cls();
+    b.ivar<NSUInteger>(kIndex);
+    b.ivar(kPhoto);
+    b.ivar(kImageView);
+    b.ivar(kBrowser, "@", IvarOwnership::Weak);
+    b.ivar<BOOL>(kFailed);
 
     b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
-        Ref<> cell = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        Ref<> cell = sendSuper<Ref<>>(cls, self, cmd, frame);
         if (!cell)
             return cell;
         ui::setBackgroundColor(cell, ui::color(0.2, 0.2, 0.2, 1));
@@ -122,48 +111,48 @@ void defineCellClass(objc::Runtime& rt) {
         send<void>(imageView, OBJC_SEL("setContentMode:"), kContentModeScaleAspectFill);
         ui::setAutoresizingMask(imageView, kFlexibleWidthAndHeight);
         ui::addSubview(cell, imageView);
-        setObjectIvar(cell, kImageView, imageView);
-        Ref<> tap = send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc"));
+        MSHookIvar<id>(cell, kImageView) = imageView;
+        Ref<> tap = send<Ref<>>(objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc"));
         tap = send<Ref<>>(tap, OBJC_SEL("initWithTarget:action:"), cell.get(), OBJC_SEL("cellTapped:"));
         send<void>(cell, OBJC_SEL("addGestureRecognizer:"), tap);
         return cell;
     });
-    b.method("index", [](id self, SEL) -> NSUInteger { return unsignedIvar(self, kIndex); });
-    b.method("photo", [](id self, SEL) { return objectIvar(self, kPhoto); });
-    b.method("imageView", [](id self, SEL) { return objectIvar(self, kImageView); });
-    b.method("displaysFailure", [](id self, SEL) -> BOOL { return boolIvar(self, kFailed); });
+    b.method("index", [](id self, SEL) -> NSUInteger { return MSHookIvar<NSUInteger>(self, kIndex); });
+    b.method("photo", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kPhoto); });
+    b.method("imageView", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kImageView); });
+    b.method("displaysFailure", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kFailed); });
     b.method("setPhoto:", [](id self, SEL, id photo) {
-        setObjectIvar(self, kPhoto, photo);
+        MSHookIvar<id>(self, kPhoto) = photo;
         Ref<> image = photo ? thumbnailImageOf(photo) : nullptr;
-        send<void>(objectIvar(self, kImageView), OBJC_SEL("setImage:"), image);
-        setBoolIvar(self, kFailed, photo && !image);
+        send<void>(MSHookIvar<id>(self, kImageView), OBJC_SEL("setImage:"), image);
+        MSHookIvar<BOOL>(self, kFailed) = photo && !image;
     });
     // Opens the cell's photo in the pager.
     b.method("cellTapped:", [](id self, SEL, id) {
-        Ref<> browser = objectIvar(self, kBrowser);
+        Ref<> browser = MSHookIvar<id>(self, kBrowser);
         if (!browser)
             return;
-        send<void>(browser, OBJC_SEL("setCurrentPhotoIndex:"), unsignedIvar(self, kIndex));
+        send<void>(browser, OBJC_SEL("setCurrentPhotoIndex:"), MSHookIvar<NSUInteger>(self, kIndex));
         send<void>(browser, OBJC_SEL("hideGrid"));
     });
     b.build();
 }
 
-void defineGridClass(objc::Runtime& rt) {
-    objc::ClassBuilder b(rt, kGridClass, "UIScrollView");
-    objc::Class cls = b.cls();
-    declareObject(b, kBrowser, objc::IvarOwnership::Weak);
+void defineGridClass(Runtime& rt) {
+    ClassBuilder b(rt, kGridClass, "UIScrollView");
+    Class cls = b.cls();
+    b.ivar(kBrowser, "@", IvarOwnership::Weak);
 
     b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
-        Ref<> grid = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        Ref<> grid = sendSuper<Ref<>>(cls, self, cmd, frame);
         if (!grid)
             return grid;
         ui::setBackgroundColor(grid, ui::namedColor("blackColor"));
         ui::setAutoresizingMask(grid, kFlexibleWidthAndHeight);
         return grid;
     });
-    b.method("browser", [](id self, SEL) { return objectIvar(self, kBrowser); });
-    b.method("setBrowser:", [](id self, SEL, id browser) { setObjectIvar(self, kBrowser, browser); });
+    b.method("browser", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kBrowser); });
+    b.method("setBrowser:", [](id self, SEL, id browser) { MSHookIvar<id>(self, kBrowser) = browser; });
     b.method("reloadData", [](id self, SEL) {
         for (auto& [index, cell] : cellsByIndex(self))
             ui::removeFromSuperview(cell);
@@ -176,12 +165,12 @@ void defineGridClass(objc::Runtime& rt) {
         return cells;
     });
     b.method("layoutSubviews", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         tile(self);
     });
     // Scrolling brings other rows into view.
-    b.method("setContentOffset:", [cls](id self, SEL cmd, objc::CGPoint offset) {
-        objc::sendSuper<void>(cls, self, cmd, offset);
+    b.method("setContentOffset:", [cls](id self, SEL cmd, CGPoint offset) {
+        sendSuper<void>(cls, self, cmd, offset);
         tile(self);
     });
     b.build();
@@ -191,8 +180,8 @@ void defineGridClass(objc::Runtime& rt) {
 
 CGRect GridMetrics::cellFrame(NSUInteger index) const {
     NSUInteger row = index / columns, column = index % columns;
-    return objc::CGRectMake(spacing + column * (cellSize + spacing), spacing + row * (cellSize + spacing),
-                            cellSize, cellSize);
+    return CGRectMake(spacing + column * (cellSize + spacing), spacing + row * (cellSize + spacing), cellSize,
+                      cellSize);
 }
 
 CGFloat GridMetrics::contentHeight(NSUInteger count) const {
@@ -210,7 +199,7 @@ GridMetrics gridMetrics(CGFloat width) {
     return m;
 }
 
-void definePhotoGridClasses(objc::Runtime& rt) {
+void definePhotoGridClasses(Runtime& rt) {
     if (!rt.getClass(kCellClass))
         defineCellClass(rt);
     if (!rt.getClass(kGridClass))

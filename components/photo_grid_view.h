@@ -11,20 +11,20 @@
 // BRTPhotoGridCell shows one thumbnail (none: the cell stays empty); a tap on it opens that
 // photo in the browser's pager.
 //   - index, photo, imageView, displaysFailure
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
 struct GridMetrics {
-    objc::NSUInteger columns = 1;
-    objc::CGFloat cellSize = 0;
-    objc::CGFloat spacing = 0;
-    objc::CGRect cellFrame(objc::NSUInteger index) const;
-    objc::CGFloat contentHeight(objc::NSUInteger count) const;
+    NSUInteger columns = 1;
+    CGFloat cellSize = 0;
+    CGFloat spacing = 0;
+    CGRect cellFrame(NSUInteger index) const;
+    CGFloat contentHeight(NSUInteger count) const;
 };
 // Squares of about 75 points, at least three to a row, 4 points apart and from the edges.
-GridMetrics gridMetrics(objc::CGFloat width);
+GridMetrics gridMetrics(CGFloat width);
 
-void definePhotoGridClasses(objc::Runtime& rt);
+void definePhotoGridClasses(Runtime& rt);
 
 } // namespace brimolt::components

@@ -1,21 +1,11 @@
 #include "components/photo_page_view.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/ui_calls.h"
-#include "runtime/class_builder.h"
 
 #include <algorithm>
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGRect;
-using objc::CGSize;
-using objc::id;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -25,15 +15,15 @@ constexpr const char* kFailureLabel = "_failureLabel";
 constexpr const char* kZoomPhotosToFill = "_zoomPhotosToFill";
 constexpr const char* kZoomScale = "_zoomScale";
 constexpr const char* kFilled = "_filled";
-constexpr objc::NSInteger kTextAlignmentCenter = 1;
-constexpr objc::NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
-constexpr objc::NSUInteger kFlexibleMargins = (1 << 0) | (1 << 2) | (1 << 3) | (1 << 5);
+constexpr NSInteger kTextAlignmentCenter = 1;
+constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
+constexpr NSUInteger kFlexibleMargins = (1 << 0) | (1 << 2) | (1 << 3) | (1 << 5);
 constexpr CGFloat kFailureLabelHeight = 30;
 
 // The photo's full image, loading it when it is not there yet; nil when it has none.
 Ref<> fullImageOf(id photo) {
     Ref<> image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
-    if (!image && objc::objc_responds(photo, OBJC_SEL("loadUnderlyingImageAndNotify"))) {
+    if (!image && objc_responds(photo, OBJC_SEL("loadUnderlyingImageAndNotify"))) {
         send<void>(photo, OBJC_SEL("loadUnderlyingImageAndNotify"));
         image = send<Ref<>>(photo, OBJC_SEL("underlyingImage"));
     }
@@ -41,23 +31,23 @@ Ref<> fullImageOf(id photo) {
 }
 
 void layOutPage(id page) {
-    Ref<> imageView = objectIvar(page, kImageView);
+    Ref<> imageView = MSHookIvar<id>(page, kImageView);
     CGRect bounds = ui::boundsOf(page);
     Ref<> image = send<Ref<>>(imageView, OBJC_SEL("image"));
-    PageZoom zoom = layOutImage(ui::imageSize(image), bounds.size, boolIvar(page, kZoomPhotosToFill));
-    setFloatIvar(page, kZoomScale, zoom.scale);
-    setBoolIvar(page, kFilled, zoom.fills);
+    PageZoom zoom = layOutImage(ui::imageSize(image), bounds.size, MSHookIvar<BOOL>(page, kZoomPhotosToFill));
+    MSHookIvar<CGFloat>(page, kZoomScale) = zoom.scale;
+    MSHookIvar<BOOL>(page, kFilled) = zoom.fills;
     ui::setFrame(imageView, zoom.imageFrame);
-    ui::setFrame(objectIvar(page, kFailureLabel),
-                 objc::CGRectMake(0, (bounds.size.height - kFailureLabelHeight) / 2, bounds.size.width,
-                                  kFailureLabelHeight));
+    ui::setFrame(MSHookIvar<id>(page, kFailureLabel),
+                 CGRectMake(0, (bounds.size.height - kFailureLabelHeight) / 2, bounds.size.width,
+                            kFailureLabelHeight));
 }
 
 void showPhoto(id page, id photo) {
-    setObjectIvar(page, kPhoto, photo);
+    MSHookIvar<id>(page, kPhoto) = photo;
     Ref<> image = photo ? fullImageOf(photo) : nullptr;
-    send<void>(objectIvar(page, kImageView), OBJC_SEL("setImage:"), image);
-    ui::setHidden(objectIvar(page, kFailureLabel), !photo || image);
+    send<void>(MSHookIvar<id>(page, kImageView), OBJC_SEL("setImage:"), image);
+    ui::setHidden(MSHookIvar<id>(page, kFailureLabel), !photo || image);
     layOutPage(page);
 }
 
@@ -84,30 +74,30 @@ PageZoom layOutImage(CGSize image, CGSize page, bool zoomToFill) {
     return zoom;
 }
 
-void definePhotoPageViewClass(objc::Runtime& rt) {
+void definePhotoPageViewClass(Runtime& rt) {
     if (rt.getClass("BRTPhotoPageView"))
         return;
-    objc::ClassBuilder b(rt, "BRTPhotoPageView", "UIView");
-    objc::Class cls = b.cls();
-    declareObject(b, kPhoto);
-    declareObject(b, kImageView);
-    declareObject(b, kFailureLabel);
-    declareBool(b, kZoomPhotosToFill);
-    declareFloat(b, kZoomScale);
-    declareBool(b, kFilled);
+    ClassBuilder b(rt, "BRTPhotoPageView", "UIView");
+    Class cls = b.cls();
+    b.ivar(kPhoto);
+    b.ivar(kImageView);
+    b.ivar(kFailureLabel);
+    b.ivar<BOOL>(kZoomPhotosToFill);
+    b.ivar<CGFloat>(kZoomScale);
+    b.ivar<BOOL>(kFilled);
 
     b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
-        Ref<> page = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        Ref<> page = sendSuper<Ref<>>(cls, self, cmd, frame);
         if (!page)
             return page;
         ui::setBackgroundColor(page, ui::namedColor("blackColor"));
         ui::setClipsToBounds(page, true);
         ui::setAutoresizingMask(page, kFlexibleWidthAndHeight);
-        setFloatIvar(page, kZoomScale, 1);
+        MSHookIvar<CGFloat>(page, kZoomScale) = 1;
 
         Ref<> imageView = ui::makeView("UIImageView", ui::boundsOf(page));
         ui::addSubview(page, imageView);
-        setObjectIvar(page, kImageView, imageView);
+        MSHookIvar<id>(page, kImageView) = imageView;
 
         Ref<> failure = ui::makeLabel({}, kFailedToLoadText);
         send<void>(failure, OBJC_SEL("setTextAlignment:"), kTextAlignmentCenter);
@@ -116,25 +106,26 @@ void definePhotoPageViewClass(objc::Runtime& rt) {
         ui::setAutoresizingMask(failure, kFlexibleMargins);
         ui::setHidden(failure, true);
         ui::addSubview(page, failure);
-        setObjectIvar(page, kFailureLabel, failure);
+        MSHookIvar<id>(page, kFailureLabel) = failure;
         layOutPage(page);
         return page;
     });
-    b.method("photo", [](id self, SEL) { return objectIvar(self, kPhoto); });
+    b.method("photo", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kPhoto); });
     b.method("setPhoto:", [](id self, SEL, id photo) { showPhoto(self, photo); });
-    b.method("zoomPhotosToFill", [](id self, SEL) -> BOOL { return boolIvar(self, kZoomPhotosToFill); });
+    b.method("zoomPhotosToFill",
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kZoomPhotosToFill); });
     b.method("setZoomPhotosToFill:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kZoomPhotosToFill, on);
+        MSHookIvar<BOOL>(self, kZoomPhotosToFill) = on;
         layOutPage(self);
     });
-    b.method("zoomScale", [](id self, SEL) -> CGFloat { return floatIvar(self, kZoomScale); });
-    b.method("isFilled", [](id self, SEL) -> BOOL { return boolIvar(self, kFilled); });
+    b.method("zoomScale", [](id self, SEL) -> CGFloat { return MSHookIvar<CGFloat>(self, kZoomScale); });
+    b.method("isFilled", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kFilled); });
     b.method("displaysFailure",
-             [](id self, SEL) -> BOOL { return !ui::isHidden(objectIvar(self, kFailureLabel)); });
-    b.method("imageView", [](id self, SEL) { return objectIvar(self, kImageView); });
-    b.method("failureLabel", [](id self, SEL) { return objectIvar(self, kFailureLabel); });
+             [](id self, SEL) -> BOOL { return !ui::isHidden(MSHookIvar<id>(self, kFailureLabel)); });
+    b.method("imageView", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kImageView); });
+    b.method("failureLabel", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kFailureLabel); });
     b.method("layoutSubviews", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         layOutPage(self);
     });
     b.build();

@@ -10,7 +10,7 @@
 //   - isFilled                             zoomed to fill the page
 //   - displaysFailure                      a photo is shown that has no image
 //   - imageView, failureLabel
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
@@ -18,15 +18,15 @@ inline constexpr const char* kFailedToLoadText = "Failed to load";
 
 // How an image of `image` points is laid out on a page of `page` points.
 struct PageZoom {
-    objc::CGFloat scale = 1;
+    CGFloat scale = 1;
     bool fills = false;
-    objc::CGRect imageFrame{};
+    CGRect imageFrame{};
 };
 // Fitted whole (never enlarged beyond its own size), or scaled to fill the page when
 // `zoomToFill` is on and the two aspect ratios differ by at most kFillTolerance.
-inline constexpr objc::CGFloat kFillTolerance = 0.2;
-PageZoom layOutImage(objc::CGSize image, objc::CGSize page, bool zoomToFill);
+inline constexpr CGFloat kFillTolerance = 0.2;
+PageZoom layOutImage(CGSize image, CGSize page, bool zoomToFill);
 
-void definePhotoPageViewClass(objc::Runtime& rt);
+void definePhotoPageViewClass(Runtime& rt);
 
 } // namespace brimolt::components

@@ -1,23 +1,11 @@
 #include "components/photo_toolbar.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/ui_calls.h"
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
 
 #include <vector>
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -34,7 +22,7 @@ bool isSpace(id item) {
 
 void layOutButtons(id toolbar) {
     CGRect bounds = ui::boundsOf(toolbar);
-    std::vector<Ref<>> buttons = ns::items(objectIvar(toolbar, kButtons));
+    std::vector<Ref<>> buttons = ns::items(MSHookIvar<id>(toolbar, kButtons));
     NSUInteger spaces = 0, shown = 0;
     for (const Ref<>& b : buttons)
         (ns::isNull(b) ? spaces : shown)++;
@@ -46,26 +34,25 @@ void layOutButtons(id toolbar) {
             x += spaceWidth;
             continue;
         }
-        ui::setFrame(b, objc::CGRectMake(x, 0, kToolbarButtonWidth, bounds.size.height));
+        ui::setFrame(b, CGRectMake(x, 0, kToolbarButtonWidth, bounds.size.height));
         x += kToolbarButtonWidth;
     }
 }
 
 void showItems(id toolbar, id items) {
-    for (const Ref<>& old : ns::items(objectIvar(toolbar, kButtons)))
+    for (const Ref<>& old : ns::items(MSHookIvar<id>(toolbar, kButtons)))
         if (!ns::isNull(old))
             ui::removeFromSuperview(old);
     Ref<> kept = ns::array();
     if (items)
-        kept = send<Ref<>>(objc::objc_getClass("NSArray"), OBJC_SEL("arrayWithArray:"), items);
+        kept = send<Ref<>>(objc_getClass("NSArray"), OBJC_SEL("arrayWithArray:"), items);
     Ref<> buttons = ns::mutableArray();
     for (const Ref<>& item : ns::items(kept)) {
         if (isSpace(item)) {
             ns::add(buttons, ns::null());
             continue;
         }
-        Ref<> button =
-            send<Ref<>>(objc::objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), kButtonTypeSystem);
+        Ref<> button = send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), kButtonTypeSystem);
         send<void>(button, OBJC_SEL("setTitle:forState:"), send<Ref<>>(item, OBJC_SEL("title")),
                    kControlStateNormal);
         send<void>(button, OBJC_SEL("setEnabled:"), send<BOOL>(item, OBJC_SEL("isEnabled")));
@@ -74,41 +61,41 @@ void showItems(id toolbar, id items) {
         ui::addSubview(toolbar, button);
         ns::add(buttons, button);
     }
-    setObjectIvar(toolbar, kItems, kept);
-    setObjectIvar(toolbar, kButtons, buttons);
+    MSHookIvar<id>(toolbar, kItems) = kept;
+    MSHookIvar<id>(toolbar, kButtons) = buttons;
     layOutButtons(toolbar);
 }
 
 } // namespace
 
-void definePhotoToolbarClass(objc::Runtime& rt) {
+void definePhotoToolbarClass(Runtime& rt) {
     if (rt.getClass(kClassName))
         return;
-    objc::ClassBuilder b(rt, kClassName, "UIView");
-    objc::Class cls = b.cls();
-    declareObject(b, kItems);
-    declareObject(b, kButtons);
+    ClassBuilder b(rt, kClassName, "UIView");
+    Class cls = b.cls();
+    b.ivar(kItems);
+    b.ivar(kButtons);
 
     b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
-        Ref<> toolbar = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        Ref<> toolbar = sendSuper<Ref<>>(cls, self, cmd, frame);
         if (toolbar)
             ui::setBackgroundColor(toolbar, ui::color(0, 0, 0, 0.6));
         return toolbar;
     });
-    b.method("items", [](id self, SEL) { return objectIvar(self, kItems); });
+    b.method("items", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kItems); });
     b.method("setItems:", [](id self, SEL, id items) { showItems(self, items); });
     b.method("setItems:animated:", [](id self, SEL, id items, BOOL) { showItems(self, items); });
     b.method("buttonForItem:", [](id self, SEL, id item) -> Ref<> {
-        std::vector<Ref<>> items = ns::items(objectIvar(self, kItems));
-        std::vector<Ref<>> buttons = ns::items(objectIvar(self, kButtons));
+        std::vector<Ref<>> items = ns::items(MSHookIvar<id>(self, kItems));
+        std::vector<Ref<>> buttons = ns::items(MSHookIvar<id>(self, kButtons));
         for (std::size_t i = 0; i < items.size() && i < buttons.size(); ++i)
             if (items[i].get() == item && !ns::isNull(buttons[i]))
                 return buttons[i];
         return nullptr;
     });
     b.method("itemButtonTapped:", [](id self, SEL, id button) {
-        std::vector<Ref<>> items = ns::items(objectIvar(self, kItems));
-        std::vector<Ref<>> buttons = ns::items(objectIvar(self, kButtons));
+        std::vector<Ref<>> items = ns::items(MSHookIvar<id>(self, kItems));
+        std::vector<Ref<>> buttons = ns::items(MSHookIvar<id>(self, kButtons));
         for (std::size_t i = 0; i < items.size() && i < buttons.size(); ++i) {
             if (buttons[i].get() != button)
                 continue;
@@ -116,16 +103,16 @@ void definePhotoToolbarClass(objc::Runtime& rt) {
             Ref<> target = send<Ref<>>(items[i], OBJC_SEL("target"));
             // Through the application, as controls send their actions; a process that runs no
             // application (a bare host) has the target perform it straight away.
-            Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+            Ref<> app = send<Ref<>>(objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
             if (app)
                 send<BOOL>(app, OBJC_SEL("sendAction:to:from:forEvent:"), action, target, items[i], nullptr);
             else if (action && target)
-                objc::objc_perform(target, action, items[i]);
+                objc_perform(target, action, items[i]);
             return;
         }
     });
     b.method("layoutSubviews", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         layOutButtons(self);
     });
     b.build();

@@ -6,12 +6,12 @@
 // item's action; a disabled item's button is disabled.
 //   - initWithFrame:, items, setItems:, setItems:animated:
 //   - buttonForItem:(id)          the button showing an item (nil for spaces)
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
-inline constexpr objc::CGFloat kToolbarButtonWidth = 72;
+inline constexpr CGFloat kToolbarButtonWidth = 72;
 
-void definePhotoToolbarClass(objc::Runtime& rt);
+void definePhotoToolbarClass(Runtime& rt);
 
 } // namespace brimolt::components

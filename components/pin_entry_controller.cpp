@@ -1,24 +1,12 @@
 #include "components/pin_entry_controller.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/ui_calls.h"
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
 
 #include <algorithm>
 #include <string>
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -42,17 +30,17 @@ constexpr CGFloat kCircleSize = 14;
 constexpr CGFloat kCircleGap = 22;
 
 Ref<> delegateOf(id screen) {
-    return objectIvar(screen, kDelegate);
+    return MSHookIvar<id>(screen, kDelegate);
 }
 
 std::string typedDigits(id screen) {
-    return ns::toStd(objectIvar(screen, kEnteredPin));
+    return ns::toStd(MSHookIvar<id>(screen, kEnteredPin));
 }
 
 NSUInteger pinLength(id screen) {
     Ref<> delegate = delegateOf(screen);
-    SEL sel = objc::sel_registerName(kPinLengthSelector);
-    if (!objc::objc_responds(delegate, sel))
+    SEL sel = sel_registerName(kPinLengthSelector);
+    if (!objc_responds(delegate, sel))
         return kDefaultPinLength;
     return send<NSUInteger>(delegate, sel, screen);
 }
@@ -60,13 +48,13 @@ NSUInteger pinLength(id screen) {
 // Tells the delegate a notice it may not answer.
 void tell(id screen, const char* selector) {
     Ref<> delegate = delegateOf(screen);
-    SEL sel = objc::sel_registerName(selector);
-    if (objc::objc_responds(delegate, sel))
+    SEL sel = sel_registerName(selector);
+    if (objc_responds(delegate, sel))
         send<void>(delegate, sel, screen);
 }
 
 Ref<> promptColor(id screen) {
-    return objectIvar(screen, kPromptColor);
+    return MSHookIvar<id>(screen, kPromptColor);
 }
 
 // The circles show how many digits are typed; the bottom button cancels while none is typed
@@ -76,14 +64,14 @@ void refresh(id screen) {
         return;
     std::size_t typed = typedDigits(screen).size();
     std::size_t index = 0;
-    for (const Ref<>& circle : ns::items(objectIvar(screen, kCircles)))
+    for (const Ref<>& circle : ns::items(MSHookIvar<id>(screen, kCircles)))
         ui::setBackgroundColor(circle, index++ < typed ? promptColor(screen) : ui::namedColor("clearColor"));
 
-    Ref<> button = objectIvar(screen, kBottomButton);
+    Ref<> button = MSHookIvar<id>(screen, kBottomButton);
     const char* key = typed == 0 ? "cancel_button_title" : "delete_button_title";
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::localizedString(key, kStringsTable),
                UIControlStateNormal);
-    ui::setHidden(button, typed == 0 && !boolIvar(screen, kCancellable));
+    ui::setHidden(button, typed == 0 && !MSHookIvar<BOOL>(screen, kCancellable));
 }
 
 void closeScreen(id screen) {
@@ -93,19 +81,19 @@ void closeScreen(id screen) {
 void judgePin(id screen) {
     Ref<> pin = ns::str(typedDigits(screen));
     Ref<> delegate = delegateOf(screen);
-    SEL isValid = objc::sel_registerName(kIsPinValidSelector);
-    bool valid = objc::objc_responds(delegate, isValid) && send<BOOL>(delegate, isValid, screen, pin);
+    SEL isValid = sel_registerName(kIsPinValidSelector);
+    bool valid = objc_responds(delegate, isValid) && send<BOOL>(delegate, isValid, screen, pin);
     if (valid) {
         tell(screen, kDismissAfterSuccessSelector);
         closeScreen(screen);
         return;
     }
-    setObjectIvar(screen, kEnteredPin, ns::mutableStr());
+    MSHookIvar<id>(screen, kEnteredPin) = ns::mutableStr();
     refresh(screen);
-    SEL canRetry = objc::sel_registerName(kUserCanRetrySelector);
+    SEL canRetry = sel_registerName(kUserCanRetrySelector);
     // The delegate may have gone while it was asked.
     delegate = delegateOf(screen);
-    if (objc::objc_responds(delegate, canRetry) && send<BOOL>(delegate, canRetry, screen)) {
+    if (objc_responds(delegate, canRetry) && send<BOOL>(delegate, canRetry, screen)) {
         tell(screen, kIncorrectPinSelector);
         return;
     }
@@ -123,7 +111,7 @@ void digitTapped(id screen, id button) {
         return;
     NSInteger digit = send<NSInteger>(button, OBJC_SEL("tag"));
     typed.push_back(static_cast<char>('0' + digit));
-    setObjectIvar(screen, kEnteredPin, ns::mutableStr(typed));
+    MSHookIvar<id>(screen, kEnteredPin) = ns::mutableStr(typed);
     refresh(screen);
     if (typed.size() == length)
         judgePin(screen);
@@ -132,18 +120,17 @@ void digitTapped(id screen, id button) {
 void bottomButtonTapped(id screen) {
     std::string typed = typedDigits(screen);
     if (typed.empty()) {
-        if (boolIvar(screen, kCancellable))
+        if (MSHookIvar<BOOL>(screen, kCancellable))
             closeScreen(screen);
         return;
     }
     typed.pop_back();
-    setObjectIvar(screen, kEnteredPin, ns::mutableStr(typed));
+    MSHookIvar<id>(screen, kEnteredPin) = ns::mutableStr(typed);
     refresh(screen);
 }
 
 Ref<> padButton(id screen, CGRect frame, const std::string& title, SEL action) {
-    Ref<> button =
-        send<Ref<>>(objc::objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), UIButtonTypeCustom);
+    Ref<> button = send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), UIButtonTypeCustom);
     ui::setFrame(button, frame);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(title), UIControlStateNormal);
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), promptColor(screen), UIControlStateNormal);
@@ -155,19 +142,19 @@ Ref<> padButton(id screen, CGRect frame, const std::string& title, SEL action) {
 // Lays the screen out for the device's screen: prompt, circles and a 3 x 4 pad centred, with
 // smaller keys where the screen is short.
 void buildView(id screen) {
-    CGRect bounds = send<CGRect>(send<Ref<>>(objc::objc_getClass("UIScreen"), OBJC_SEL("mainScreen")),
-                                 OBJC_SEL("bounds"));
+    CGRect bounds =
+        send<CGRect>(send<Ref<>>(objc_getClass("UIScreen"), OBJC_SEL("mainScreen")), OBJC_SEL("bounds"));
     CGFloat width = bounds.size.width, height = bounds.size.height;
     CGFloat centre = width / 2;
     Ref<> view = ui::makeView("UIView", bounds);
-    ui::setBackgroundColor(view, objectIvar(screen, kBackgroundColor));
+    ui::setBackgroundColor(view, MSHookIvar<id>(screen, kBackgroundColor));
 
     Ref<> prompt =
-        ui::makeLabel(objc::CGRectMake(0, 90, width, 30), ns::toStd(objectIvar(screen, kPromptTitle)));
+        ui::makeLabel(CGRectMake(0, 90, width, 30), ns::toStd(MSHookIvar<id>(screen, kPromptTitle)));
     send<void>(prompt, OBJC_SEL("setTextAlignment:"), NSTextAlignmentCenter);
     send<void>(prompt, OBJC_SEL("setTextColor:"), promptColor(screen));
     ui::addSubview(view, prompt);
-    setObjectIvar(screen, kPromptLabel, prompt);
+    MSHookIvar<id>(screen, kPromptLabel) = prompt;
 
     NSUInteger length = pinLength(screen);
     Ref<> circles = ns::mutableArray();
@@ -175,7 +162,7 @@ void buildView(id screen) {
                        static_cast<CGFloat>(length > 0 ? length - 1 : 0) * kCircleGap;
     for (NSUInteger i = 0; i < length; ++i) {
         CGFloat x = centre - rowWidth / 2 + static_cast<CGFloat>(i) * (kCircleSize + kCircleGap);
-        Ref<> circle = ui::makeView("UIView", objc::CGRectMake(x, 140, kCircleSize, kCircleSize));
+        Ref<> circle = ui::makeView("UIView", CGRectMake(x, 140, kCircleSize, kCircleSize));
         Ref<> layer = ui::layerOf(circle);
         send<void>(layer, OBJC_SEL("setCornerRadius:"), kCircleSize / 2);
         send<void>(layer, OBJC_SEL("setBorderWidth:"), CGFloat(1));
@@ -183,14 +170,14 @@ void buildView(id screen) {
         ui::addSubview(view, circle);
         ns::add(circles, circle);
     }
-    setObjectIvar(screen, kCircles, circles);
+    MSHookIvar<id>(screen, kCircles) = circles;
 
     CGFloat key = height >= 568 ? 72 : 60;
     CGFloat gapX = 18, gapY = height >= 568 ? 12 : 10;
     CGFloat left = centre - (3 * key + 2 * gapX) / 2;
     CGFloat top = 180;
     auto cell = [&](int column, int row) {
-        return objc::CGRectMake(left + column * (key + gapX), top + row * (key + gapY), key, key);
+        return CGRectMake(left + column * (key + gapX), top + row * (key + gapY), key, key);
     };
     for (int digit = 0; digit <= 9; ++digit) {
         int position = digit == 0 ? 10 : digit - 1; // 1 to 9 in three rows, 0 in the middle below
@@ -205,7 +192,7 @@ void buildView(id screen) {
     }
     Ref<> bottom = padButton(screen, cell(2, 3), "", OBJC_SEL("bottomButtonTapped"));
     ui::addSubview(view, bottom);
-    setObjectIvar(screen, kBottomButton, bottom);
+    MSHookIvar<id>(screen, kBottomButton) = bottom;
 
     send<void>(screen, OBJC_SEL("setView:"), view);
     refresh(screen);
@@ -214,56 +201,56 @@ void buildView(id screen) {
 } // namespace
 
 void definePinEntryController() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kPinEntryClassName))
         return;
 
-    objc::ClassBuilder b(rt, kPinEntryClassName, "UIViewController");
-    objc::Class cls = b.cls();
-    declareObject(b, kDelegate, objc::IvarOwnership::Weak);
-    declareObject(b, kPromptTitle);
-    declareObject(b, kPromptColor);
-    declareObject(b, kBackgroundColor);
-    declareBool(b, kCancellable);
-    declareObject(b, kEnteredPin);
-    declareObject(b, kPromptLabel);
-    declareObject(b, kCircles);
-    declareObject(b, kBottomButton);
+    ClassBuilder b(rt, kPinEntryClassName, "UIViewController");
+    Class cls = b.cls();
+    b.ivar(kDelegate, "@", IvarOwnership::Weak);
+    b.ivar(kPromptTitle);
+    b.ivar(kPromptColor);
+    b.ivar(kBackgroundColor);
+    b.ivar<BOOL>(kCancellable);
+    b.ivar(kEnteredPin);
+    b.ivar(kPromptLabel);
+    b.ivar(kCircles);
+    b.ivar(kBottomButton);
 
     b.method("initWithDelegate:", [cls](id self, SEL, id delegate) -> Ref<> {
-        Ref<> screen = objc::sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
+        Ref<> screen = sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
         if (!screen)
             return screen;
-        setObjectIvar(screen, kDelegate, delegate);
-        setObjectIvar(screen, kPromptTitle, ns::str(""));
-        setObjectIvar(screen, kPromptColor, ui::namedColor("darkTextColor"));
-        setObjectIvar(screen, kBackgroundColor, ui::namedColor("whiteColor"));
-        setBoolIvar(screen, kCancellable, true);
-        setObjectIvar(screen, kEnteredPin, ns::mutableStr());
+        MSHookIvar<id>(screen, kDelegate) = delegate;
+        MSHookIvar<id>(screen, kPromptTitle) = ns::str("");
+        MSHookIvar<id>(screen, kPromptColor) = ui::namedColor("darkTextColor");
+        MSHookIvar<id>(screen, kBackgroundColor) = ui::namedColor("whiteColor");
+        MSHookIvar<BOOL>(screen, kCancellable) = true;
+        MSHookIvar<id>(screen, kEnteredPin) = ns::mutableStr();
         return screen;
     });
     b.method("delegate", [](id self, SEL) { return delegateOf(self); });
     b.method("enteredPin", [](id self, SEL) { return ns::str(typedDigits(self)); });
 
-    b.method("promptTitle", [](id self, SEL) { return objectIvar(self, kPromptTitle); });
+    b.method("promptTitle", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kPromptTitle); });
     b.method("setPromptTitle:", [](id self, SEL, id title) {
-        setObjectIvar(self, kPromptTitle, title);
-        send<void>(objectIvar(self, kPromptLabel), OBJC_SEL("setText:"), title);
+        MSHookIvar<id>(self, kPromptTitle) = title;
+        send<void>(MSHookIvar<id>(self, kPromptLabel), OBJC_SEL("setText:"), title);
     });
     b.method("promptColor", [](id self, SEL) { return promptColor(self); });
     b.method("setPromptColor:", [](id self, SEL, id color) {
-        setObjectIvar(self, kPromptColor, color);
-        send<void>(objectIvar(self, kPromptLabel), OBJC_SEL("setTextColor:"), color);
+        MSHookIvar<id>(self, kPromptColor) = color;
+        send<void>(MSHookIvar<id>(self, kPromptLabel), OBJC_SEL("setTextColor:"), color);
     });
-    b.method("backgroundColor", [](id self, SEL) { return objectIvar(self, kBackgroundColor); });
+    b.method("backgroundColor", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kBackgroundColor); });
     b.method("setBackgroundColor:", [](id self, SEL, id color) {
-        setObjectIvar(self, kBackgroundColor, color);
+        MSHookIvar<id>(self, kBackgroundColor) = color;
         if (send<BOOL>(self, OBJC_SEL("isViewLoaded")))
             ui::setBackgroundColor(send<Ref<>>(self, OBJC_SEL("view")), color);
     });
-    b.method("isCancellable", [](id self, SEL) -> BOOL { return boolIvar(self, kCancellable); });
+    b.method("isCancellable", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kCancellable); });
     b.method("setCancellable:", [](id self, SEL, BOOL on) {
-        setBoolIvar(self, kCancellable, on);
+        MSHookIvar<BOOL>(self, kCancellable) = on;
         refresh(self);
     });
 

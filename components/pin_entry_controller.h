@@ -22,7 +22,7 @@
 //
 // The button's titles are the main bundle's translations of "cancel_button_title" and
 // "delete_button_title" in the strings table "PinEntry" (the key shows where there is none).
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 

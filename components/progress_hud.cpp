@@ -1,18 +1,10 @@
 #include "components/progress_hud.h"
 
+#include "common/suite.h"
 #include "device/process.h"
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
 #include "uikit/geometry.h"
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
 
 namespace {
 

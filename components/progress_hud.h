@@ -12,12 +12,12 @@
 // Presentation styles: ProgressHUDPresentationFade (0, the default) fades in and out in the
 // middle; ProgressHUDPresentationSwingInFromLeft (1) swings in from the left edge and drops out
 // of view when dismissed. A show while a dismissal waits cancels that dismissal.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 
-inline constexpr objc::NSInteger ProgressHUDPresentationFade = 0;
-inline constexpr objc::NSInteger ProgressHUDPresentationSwingInFromLeft = 1;
+inline constexpr NSInteger ProgressHUDPresentationFade = 0;
+inline constexpr NSInteger ProgressHUDPresentationSwingInFromLeft = 1;
 inline constexpr double kProgressHUDDismissDelay = 0.75;
 
 // Defines ProgressHUD in the current runtime unless it exists.

@@ -1,23 +1,12 @@
 #include "components/ripple_button.h"
 
-#include "components/instance_variables.h"
+#include "common/suite.h"
 #include "components/ui_calls.h"
-#include "runtime/block.h"
-#include "runtime/class_builder.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace brimolt::components {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGPoint;
-using objc::CGRect;
-using objc::id;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -39,8 +28,8 @@ constexpr const char* kReleaseRipple = "_releaseRipple";
 // One tap circle: it grows from the touch, and fades out once it has grown and the touch
 // has ended, then leaves the button.
 struct Ripple {
-    objc::Weak<> container; // the view holding the circle, clipped to the button or not
-    objc::Weak<> circle;
+    Weak<> container; // the view holding the circle, clipped to the button or not
+    Weak<> circle;
     bool grown = false;
     bool released = false;
     bool fading = false;
@@ -61,7 +50,7 @@ void fadeWhenDone(const std::shared_ptr<Ripple>& ripple) {
 
 // The diameter the circle grows to: the set one, or the larger of width and height.
 CGFloat tapCircleDiameter(id button) {
-    CGFloat diameter = floatIvar(button, kTapCircleDiameter);
+    CGFloat diameter = MSHookIvar<CGFloat>(button, kTapCircleDiameter);
     if (diameter >= 0)
         return diameter;
     CGRect bounds = ui::boundsOf(button);
@@ -69,24 +58,24 @@ CGFloat tapCircleDiameter(id button) {
 }
 
 void applyCornerRadius(id button) {
-    send<void>(ui::layerOf(button), OBJC_SEL("setCornerRadius:"), floatIvar(button, kCornerRadius));
+    send<void>(ui::layerOf(button), OBJC_SEL("setCornerRadius:"), MSHookIvar<CGFloat>(button, kCornerRadius));
 }
 
 // A raised button casts a shadow below it; a flat one casts none.
 void applyRaisedLook(id button) {
     Ref<> layer = ui::layerOf(button);
-    bool raised = boolIvar(button, kRaised);
+    bool raised = MSHookIvar<BOOL>(button, kRaised);
     send<void>(layer, OBJC_SEL("setShadowColor:"), ui::namedColor("blackColor"));
-    send<void>(layer, OBJC_SEL("setShadowOffset:"), objc::CGSizeMake(0, raised ? 2 : 0));
+    send<void>(layer, OBJC_SEL("setShadowOffset:"), CGSizeMake(0, raised ? 2 : 0));
     send<void>(layer, OBJC_SEL("setShadowRadius:"), CGFloat(raised ? 2 : 0));
     send<void>(layer, OBJC_SEL("setShadowOpacity:"), CGFloat(raised ? 0.5 : 0));
 }
 
 void releaseRipple(id button) {
-    Ref<> release = objectIvar(button, kReleaseRipple);
-    setObjectIvar(button, kReleaseRipple, nullptr);
+    Ref<> release = MSHookIvar<id>(button, kReleaseRipple);
+    MSHookIvar<id>(button, kReleaseRipple) = nullptr;
     if (release)
-        objc::block_call<void>(release);
+        block_call<void>(release);
 }
 
 // Grows a new tap circle from `touch` (the button's coordinates) or from the centre.
@@ -94,20 +83,21 @@ void startRipple(id button, CGPoint touch) {
     releaseRipple(button); // an earlier circle still showing fades now
 
     CGRect bounds = ui::boundsOf(button);
-    CGPoint origin = boolIvar(button, kRippleFromTapLocation) ? touch : ui::centerOf(bounds);
+    CGPoint origin = MSHookIvar<BOOL>(button, kRippleFromTapLocation) ? touch : ui::centerOf(bounds);
     CGFloat diameter = tapCircleDiameter(button);
     CGFloat start = std::min(kStartDiameter, diameter);
 
     Ref<> container = ui::makeView("UIView", bounds);
     ui::setUserInteractionEnabled(container, false);
     ui::setBackgroundColor(container, ui::namedColor("clearColor"));
-    ui::setClipsToBounds(container, !boolIvar(button, kRippleBeyondBounds));
-    send<void>(ui::layerOf(container), OBJC_SEL("setCornerRadius:"), floatIvar(button, kCornerRadius));
+    ui::setClipsToBounds(container, !MSHookIvar<BOOL>(button, kRippleBeyondBounds));
+    send<void>(ui::layerOf(container), OBJC_SEL("setCornerRadius:"),
+               MSHookIvar<CGFloat>(button, kCornerRadius));
 
     Ref<> circle =
-        ui::makeView("UIView", objc::CGRectMake(origin.x - start / 2, origin.y - start / 2, start, start));
+        ui::makeView("UIView", CGRectMake(origin.x - start / 2, origin.y - start / 2, start, start));
     ui::setUserInteractionEnabled(circle, false);
-    ui::setBackgroundColor(circle, objectIvar(button, kTapCircleColor));
+    ui::setBackgroundColor(circle, MSHookIvar<id>(button, kTapCircleColor));
     send<void>(ui::layerOf(circle), OBJC_SEL("setCornerRadius:"), start / 2);
     ui::addSubview(container, circle);
     // Beneath the title and image, above the background.
@@ -116,15 +106,15 @@ void startRipple(id button, CGPoint touch) {
     auto ripple = std::make_shared<Ripple>();
     ripple->container = container.get();
     ripple->circle = circle.get();
-    setObjectIvar(button, kReleaseRipple, objc::block_make([ripple] {
-                      ripple->released = true;
-                      fadeWhenDone(ripple);
-                  }));
+    MSHookIvar<id>(button, kReleaseRipple) = block_make([ripple] {
+        ripple->released = true;
+        fadeWhenDone(ripple);
+    });
     ui::animate(
         kGrowSeconds,
         [circle, origin, diameter] {
-            ui::setFrame(circle, objc::CGRectMake(origin.x - diameter / 2, origin.y - diameter / 2, diameter,
-                                                  diameter));
+            ui::setFrame(circle,
+                         CGRectMake(origin.x - diameter / 2, origin.y - diameter / 2, diameter, diameter));
             send<void>(ui::layerOf(circle), OBJC_SEL("setCornerRadius:"), diameter / 2);
         },
         [ripple] {
@@ -143,11 +133,11 @@ CGPoint touchLocation(id button, id touches) {
 }
 
 void setDefaults(id button) {
-    setFloatIvar(button, kCornerRadius, kDefaultCornerRadius);
-    setFloatIvar(button, kTapCircleDiameter, -1);
-    setBoolIvar(button, kRippleFromTapLocation, true);
-    setBoolIvar(button, kRippleBeyondBounds, false);
-    setObjectIvar(button, kTapCircleColor, ui::color(1, 1, 1, 0.5));
+    MSHookIvar<CGFloat>(button, kCornerRadius) = kDefaultCornerRadius;
+    MSHookIvar<CGFloat>(button, kTapCircleDiameter) = -1;
+    MSHookIvar<BOOL>(button, kRippleFromTapLocation) = true;
+    MSHookIvar<BOOL>(button, kRippleBeyondBounds) = false;
+    MSHookIvar<id>(button, kTapCircleColor) = ui::color(1, 1, 1, 0.5);
     applyCornerRadius(button);
     applyRaisedLook(button);
 }
@@ -155,22 +145,22 @@ void setDefaults(id button) {
 } // namespace
 
 void defineRippleButton() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kClassName))
         return;
 
-    objc::ClassBuilder b(rt, kClassName, "UIButton");
-    objc::Class cls = b.cls();
-    declareObject(b, kTapCircleColor);
-    declareFloat(b, kTapCircleDiameter);
-    declareBool(b, kRippleFromTapLocation);
-    declareBool(b, kRippleBeyondBounds);
-    declareFloat(b, kCornerRadius);
-    declareBool(b, kRaised);
-    declareObject(b, kReleaseRipple);
+    ClassBuilder b(rt, kClassName, "UIButton");
+    Class cls = b.cls();
+    b.ivar(kTapCircleColor);
+    b.ivar<CGFloat>(kTapCircleDiameter);
+    b.ivar<BOOL>(kRippleFromTapLocation);
+    b.ivar<BOOL>(kRippleBeyondBounds);
+    b.ivar<CGFloat>(kCornerRadius);
+    b.ivar<BOOL>(kRaised);
+    b.ivar(kReleaseRipple);
 
     b.method("initWithFrame:", [cls](id self, SEL cmd, CGRect frame) -> Ref<> {
-        Ref<> button = objc::sendSuper<Ref<>>(cls, self, cmd, frame);
+        Ref<> button = sendSuper<Ref<>>(cls, self, cmd, frame);
         if (button)
             setDefaults(button);
         return button;
@@ -181,52 +171,55 @@ void defineRippleButton() {
         return button;
     });
 
-    b.method("isRaised", [](id self, SEL) -> BOOL { return boolIvar(self, kRaised); });
+    b.method("isRaised", [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kRaised); });
     b.method("setRaised:", [](id self, SEL, BOOL raised) {
-        setBoolIvar(self, kRaised, raised);
+        MSHookIvar<BOOL>(self, kRaised) = raised;
         applyRaisedLook(self);
     });
-    b.method("tapCircleColor", [](id self, SEL) { return objectIvar(self, kTapCircleColor); });
+    b.method("tapCircleColor", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kTapCircleColor); });
     b.method("setTapCircleColor:",
-             [](id self, SEL, id color) { setObjectIvar(self, kTapCircleColor, color); });
+             [](id self, SEL, id color) { MSHookIvar<id>(self, kTapCircleColor) = color; });
     b.method("tapCircleDiameter",
-             [](id self, SEL) -> CGFloat { return floatIvar(self, kTapCircleDiameter); });
-    b.method("setTapCircleDiameter:",
-             [](id self, SEL, CGFloat diameter) { setFloatIvar(self, kTapCircleDiameter, diameter); });
+             [](id self, SEL) -> CGFloat { return MSHookIvar<CGFloat>(self, kTapCircleDiameter); });
+    b.method("setTapCircleDiameter:", [](id self, SEL, CGFloat diameter) {
+        MSHookIvar<CGFloat>(self, kTapCircleDiameter) = diameter;
+    });
     b.method("rippleFromTapLocation",
-             [](id self, SEL) -> BOOL { return boolIvar(self, kRippleFromTapLocation); });
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kRippleFromTapLocation); });
     b.method("setRippleFromTapLocation:",
-             [](id self, SEL, BOOL on) { setBoolIvar(self, kRippleFromTapLocation, on); });
-    b.method("rippleBeyondBounds", [](id self, SEL) -> BOOL { return boolIvar(self, kRippleBeyondBounds); });
+             [](id self, SEL, BOOL on) { MSHookIvar<BOOL>(self, kRippleFromTapLocation) = on; });
+    b.method("rippleBeyondBounds",
+             [](id self, SEL) -> BOOL { return MSHookIvar<BOOL>(self, kRippleBeyondBounds); });
     b.method("setRippleBeyondBounds:",
-             [](id self, SEL, BOOL on) { setBoolIvar(self, kRippleBeyondBounds, on); });
-    b.method("cornerRadius", [](id self, SEL) -> CGFloat { return floatIvar(self, kCornerRadius); });
+             [](id self, SEL, BOOL on) { MSHookIvar<BOOL>(self, kRippleBeyondBounds) = on; });
+    b.method("cornerRadius",
+             [](id self, SEL) -> CGFloat { return MSHookIvar<CGFloat>(self, kCornerRadius); });
     b.method("setCornerRadius:", [](id self, SEL, CGFloat radius) {
-        setFloatIvar(self, kCornerRadius, radius);
+        MSHookIvar<CGFloat>(self, kCornerRadius) = radius;
         applyCornerRadius(self);
     });
 
     // An action that its target does not answer is dropped, so a tap on such a button does
     // nothing rather than end the app.
     b.method("sendAction:to:forEvent:", [cls](id self, SEL cmd, SEL action, id target, id event) {
-        if (target && !objc::objc_responds(target, action))
+        if (target && !objc_responds(target, action))
             return;
-        objc::sendSuper<void>(cls, self, cmd, action, target, event);
+        sendSuper<void>(cls, self, cmd, action, target, event);
     });
 
     // Touches: the circle grows from the touch; UIButton's own tracking (highlight, the
     // target-action of its control events) goes on beneath.
     b.method("touchesBegan:withEvent:", [cls](id self, SEL cmd, id touches, id event) {
         startRipple(self, touchLocation(self, touches));
-        objc::sendSuper<void>(cls, self, cmd, touches, event);
+        sendSuper<void>(cls, self, cmd, touches, event);
     });
     b.method("touchesEnded:withEvent:", [cls](id self, SEL cmd, id touches, id event) {
         releaseRipple(self);
-        objc::sendSuper<void>(cls, self, cmd, touches, event);
+        sendSuper<void>(cls, self, cmd, touches, event);
     });
     b.method("touchesCancelled:withEvent:", [cls](id self, SEL cmd, id touches, id event) {
         releaseRipple(self);
-        objc::sendSuper<void>(cls, self, cmd, touches, event);
+        sendSuper<void>(cls, self, cmd, touches, event);
     });
     b.build();
 }

@@ -11,7 +11,7 @@
 // A new button has corner radius 1.5, tap-circle diameter below zero, ripple from the touch
 // point on, ripple beyond the bounds off. Title, colours, targets and frame are UIButton's; an
 // action that its target does not answer is not sent (the tap does nothing).
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::components {
 

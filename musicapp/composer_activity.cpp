@@ -5,19 +5,11 @@
 // it, and reports the composer's outcome with activityDidFinish:.
 #include "musicapp/music_app.h"
 
-#include "foundation/ns.h"
-#include "runtime/block.h"
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 
 #include <array>
 
 namespace brimolt::musicapp {
-
-using objc::BOOL;
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
 
 namespace {
 
@@ -50,62 +42,54 @@ constexpr std::array<ComposerActivityKind, 2> kKinds{{
      "setMessageComposeDelegate:", false, 1 /* MessageComposeResultSent */},
 }};
 
-Ref<> ivarNamed(id self, const char* name) {
-    objc::Ivar v = objc::class_getInstanceVariable(objc::object_getClass(self), name);
-    return v ? objc::object_getIvar(self, v) : nullptr;
-}
-
-void setIvarNamed(id self, const char* name, id value) {
-    if (objc::Ivar v = objc::class_getInstanceVariable(objc::object_getClass(self), name))
-        objc::object_setIvar(self, v, value);
-}
-
 bool isItemOf(id item, const ComposerActivityKind& kind) {
-    return item && objc::send<BOOL>(item, OBJC_SEL("isKindOfClass:"), objc::objc_getClass(kind.itemClass));
+    return item && send<BOOL>(item, OBJC_SEL("isKindOfClass:"), objc_getClass(kind.itemClass));
 }
 
-void installItemClass(objc::Runtime& rt, const ComposerActivityKind& kind) {
-    objc::ClassBuilder b(rt, kind.itemClass, "NSObject");
+void installItemClass(Runtime& rt, const ComposerActivityKind& kind) {
+    ClassBuilder b(rt, kind.itemClass, "NSObject");
     b.ivar("_handler");
-    b.method(kind.handlerGetter, [](id self, SEL) { return ivarNamed(self, "_handler"); });
+    b.method(kind.handlerGetter, [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, "_handler"); });
     b.method(kind.handlerSetter, [](id self, SEL, id block) {
-        Ref<> copy = block ? objc::send<Ref<>>(block, OBJC_SEL("copy")) : nullptr;
-        setIvarNamed(self, "_handler", copy.get());
+        Ref<> copy = block ? send<Ref<>>(block, OBJC_SEL("copy")) : nullptr;
+        MSHookIvar<id>(self, "_handler") = copy.get();
     });
     const char* setter = kind.handlerSetter;
     b.classMethod(kind.itemFactory, [setter](id cls, SEL, id block) {
-        Ref<> item = objc::send<Ref<>>(objc::send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("init"));
-        objc::send<void>(item, objc::sel_registerName(setter), block);
+        Ref<> item = send<Ref<>>(send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("init"));
+        send<void>(item, sel_registerName(setter), block);
         return item;
     });
     b.build();
 }
 
-void installActivityClass(objc::Runtime& rt, const ComposerActivityKind& kind) {
-    objc::ClassBuilder b(rt, kind.activityClass, "UIActivity");
+void installActivityClass(Runtime& rt, const ComposerActivityKind& kind) {
+    ClassBuilder b(rt, kind.activityClass, "UIActivity");
     b.ivar(kind.itemIvar);
     if (kind.keepsComposer)
-        b.ivar("_mailController", "@", objc::IvarOwnership::Weak);
+        b.ivar("_mailController", "@", IvarOwnership::Weak);
     const ComposerActivityKind* k = &kind;
 
-    b.method(kind.itemGetter, [k](id self, SEL) { return ivarNamed(self, k->itemIvar); });
-    b.method(kind.itemSetter, [k](id self, SEL, id item) { setIvarNamed(self, k->itemIvar, item); });
+    b.method(kind.itemGetter, [k](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, k->itemIvar); });
+    b.method(kind.itemSetter, [k](id self, SEL, id item) { MSHookIvar<id>(self, k->itemIvar) = item; });
     if (kind.keepsComposer) {
-        b.method("mailController", [](id self, SEL) { return ivarNamed(self, "_mailController"); });
-        b.method("setMailController:", [](id self, SEL, id c) { setIvarNamed(self, "_mailController", c); });
+        b.method("mailController",
+                 [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, "_mailController"); });
+        b.method("setMailController:",
+                 [](id self, SEL, id c) { MSHookIvar<id>(self, "_mailController") = c; });
     }
-    b.method("activityType", [](id self, SEL) { return ns::str(objc::object_getClassName(self)); });
+    b.method("activityType", [](id self, SEL) { return ns::str(object_getClassName(self)); });
     b.method("activityTitle", [k](id, SEL) {
-        Ref<> bundle = objc::send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
-        return objc::send<Ref<>>(bundle, OBJC_SEL("localizedStringForKey:value:table:"),
-                                 ns::str(k->titleKey).get(), ns::str("").get(), nullptr);
+        Ref<> bundle = send<Ref<>>(objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+        return send<Ref<>>(bundle, OBJC_SEL("localizedStringForKey:value:table:"), ns::str(k->titleKey).get(),
+                           ns::str("").get(), nullptr);
     });
     b.method("activityImage", [k](id, SEL) {
-        return objc::send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
-                                 ns::str(std::string(kResourceFolder) + k->imageFile).get());
+        return send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
+                           ns::str(std::string(kResourceFolder) + k->imageFile).get());
     });
     b.method("canPerformWithActivityItems:", [k](id, SEL, id items) -> BOOL {
-        if (!objc::send<BOOL>(objc::objc_getClass(k->composerClass), objc::sel_registerName(k->canSend)))
+        if (!send<BOOL>(objc_getClass(k->composerClass), sel_registerName(k->canSend)))
             return false;
         for (const Ref<>& item : ns::items(items))
             if (isItemOf(item, *k))
@@ -116,33 +100,33 @@ void installActivityClass(objc::Runtime& rt, const ComposerActivityKind& kind) {
     b.method("prepareWithActivityItems:", [k](id self, SEL, id items) {
         for (const Ref<>& item : ns::items(items))
             if (isItemOf(item, *k))
-                objc::send<void>(self, objc::sel_registerName(k->itemSetter), item.get());
+                send<void>(self, sel_registerName(k->itemSetter), item.get());
     });
     b.method("activityViewController", [k](id self, SEL) {
-        Ref<> composer = objc::send<Ref<>>(
-            objc::send<Ref<>>(objc::objc_getClass(k->composerClass), OBJC_SEL("alloc")), OBJC_SEL("init"));
-        Ref<> item = objc::send<Ref<>>(self, objc::sel_registerName(k->itemGetter));
-        Ref<> handler = objc::send<Ref<>>(item, objc::sel_registerName(k->handlerGetter));
+        Ref<> composer =
+            send<Ref<>>(send<Ref<>>(objc_getClass(k->composerClass), OBJC_SEL("alloc")), OBJC_SEL("init"));
+        Ref<> item = send<Ref<>>(self, sel_registerName(k->itemGetter));
+        Ref<> handler = send<Ref<>>(item, sel_registerName(k->handlerGetter));
         if (handler)
-            objc::block_call<void>(handler, composer.get());
-        objc::send<void>(composer, objc::sel_registerName(k->setDelegate), self);
+            block_call<void>(handler, composer.get());
+        send<void>(composer, sel_registerName(k->setDelegate), self);
         if (k->keepsComposer)
-            objc::send<void>(self, OBJC_SEL("setMailController:"), composer.get());
+            send<void>(self, OBJC_SEL("setMailController:"), composer.get());
         return composer;
     });
     if (kind.keepsComposer) {
-        b.method("mailComposeController:didFinishWithResult:error:", [k](id self, SEL, id, NSInteger result,
-                                                                         id) {
-            Ref<> keep(self);
-            objc::send<void>(self, OBJC_SEL("activityDidFinish:"), result == k->sentResult);
-            Ref<> composer = objc::send<Ref<>>(self, OBJC_SEL("mailController"));
-            Ref<> presenter = objc::send<Ref<>>(composer, OBJC_SEL("presentingViewController"));
-            objc::send<void>(presenter, OBJC_SEL("dismissViewControllerAnimated:completion:"), true, nullptr);
-        });
+        b.method(
+            "mailComposeController:didFinishWithResult:error:", [k](id self, SEL, id, NSInteger result, id) {
+                Ref<> keep(self);
+                send<void>(self, OBJC_SEL("activityDidFinish:"), result == k->sentResult);
+                Ref<> composer = send<Ref<>>(self, OBJC_SEL("mailController"));
+                Ref<> presenter = send<Ref<>>(composer, OBJC_SEL("presentingViewController"));
+                send<void>(presenter, OBJC_SEL("dismissViewControllerAnimated:completion:"), true, nullptr);
+            });
     } else {
         b.method("messageComposeViewController:didFinishWithResult:",
                  [k](id self, SEL, id, NSInteger result) {
-                     objc::send<void>(self, OBJC_SEL("activityDidFinish:"), result == k->sentResult);
+                     send<void>(self, OBJC_SEL("activityDidFinish:"), result == k->sentResult);
                  });
     }
     b.build();
@@ -150,7 +134,7 @@ void installActivityClass(objc::Runtime& rt, const ComposerActivityKind& kind) {
 
 } // namespace
 
-void installComposerActivityClasses(objc::Runtime& rt) {
+void installComposerActivityClasses(Runtime& rt) {
     for (const ComposerActivityKind& kind : kKinds) {
         installItemClass(rt, kind);
         installActivityClass(rt, kind);

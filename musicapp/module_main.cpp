@@ -1,5 +1,6 @@
 // The application's executable module: defines its classes in the new process's runtime, then
 // starts it.
+#include "common/suite.h"
 #include "musicapp/music_app.h"
 
 #include "device/app_entry.h"

@@ -1,8 +1,8 @@
 #include "musicapp/music_app.h"
 
+#include "common/suite.h"
 #include "components/music_library_exporter.h"
 #include "components/progress_hud.h"
-#include "foundation/ns.h"
 #include "uikit/ui_application.h"
 
 #include <cmath>
@@ -13,11 +13,11 @@ bool runsIOS7Variant() {
     return std::floor(static_cast<double>(NSFoundationVersionNumber)) > 993.0;
 }
 
-void logLine(objc::id object) {
+void logLine(id object) {
     NSLog("*****Brimolt***** :: %@", object);
 }
 
-void installMusicAppClasses(objc::Runtime& rt) {
+void installMusicAppClasses(Runtime& rt) {
     components::defineProgressHUD();
     components::defineMusicLibraryExporter();
     installComposerActivityClasses(rt);

@@ -3,7 +3,7 @@
 // through a share sheet (open-in, Mail and, from iOS 7, Message). Each file defines one of
 // its classes in the process's runtime; installMusicAppClasses defines them all, superclasses
 // first.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <string>
 
@@ -25,14 +25,14 @@ inline constexpr const char* kMessageBody = "Sent Through Brimolt Tweak";
 bool runsIOS7Variant();
 
 // Diagnostics as single lines: "*****Brimolt***** :: <object's description>".
-void logLine(objc::id object);
+void logLine(id object);
 
-void installHomePageClasses(objc::Runtime& rt);         // HomePageView, HomePageViewController
-void installAppDelegateClass(objc::Runtime& rt);        // BRTMusicAppDelegate
-void installOpenInActivityClass(objc::Runtime& rt);     // ZEPOpenInActivity
-void installComposerActivityClasses(objc::Runtime& rt); // QMMailActivity(Item), QMTextActivity(Item)
+void installHomePageClasses(Runtime& rt);         // HomePageView, HomePageViewController
+void installAppDelegateClass(Runtime& rt);        // BRTMusicAppDelegate
+void installOpenInActivityClass(Runtime& rt);     // ZEPOpenInActivity
+void installComposerActivityClasses(Runtime& rt); // QMMailActivity(Item), QMTextActivity(Item)
 
-void installMusicAppClasses(objc::Runtime& rt);
+void installMusicAppClasses(Runtime& rt);
 
 // The application's start: UIApplicationMain with the delegate class BRTMusicAppDelegate.
 int runMusicApplication(int argc, char** argv);

@@ -5,47 +5,22 @@
 // application ends its own process.
 #include "musicapp/music_app.h"
 
+#include "common/suite.h"
 #include "device/shell.h"
-#include "foundation/ns.h"
 #include "mobilecoreservices/uniform_type.h"
-#include "runtime/block.h"
-#include "runtime/class_builder.h"
 
 #include <mutex>
 
 namespace brimolt::musicapp {
 
-using objc::BOOL;
-using objc::CGRect;
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-
 namespace {
 
-constexpr const char* kRectTypes = "{CGRect={CGPoint=dd}{CGSize=dd}}";
 constexpr NSInteger kPhoneIdiom = 0;
 
 // The rectangle is read and written whole under this lock.
 std::mutex& rectLock() {
     static std::mutex lock;
     return lock;
-}
-
-CGRect* rectStorage(id self) {
-    objc::Ivar v = objc::class_getInstanceVariable(objc::object_getClass(self), "_rect");
-    return reinterpret_cast<CGRect*>(objc::object_getIvarStorage(self) + objc::ivar_getOffset(v));
-}
-
-Ref<> ivarNamed(id self, const char* name) {
-    objc::Ivar v = objc::class_getInstanceVariable(objc::object_getClass(self), name);
-    return v ? objc::object_getIvar(self, v) : nullptr;
-}
-
-void setIvarNamed(id self, const char* name, id value) {
-    if (objc::Ivar v = objc::class_getInstanceVariable(objc::object_getClass(self), name))
-        objc::object_setIvar(self, v, value);
 }
 
 Ref<> localized(const char* key) {
@@ -168,8 +143,8 @@ void perform(id self) {
 
 // A plain accessor pair over an instance variable.
 void accessors(objc::ClassBuilder& b, const char* getter, const char* setter, const char* ivar) {
-    b.method(getter, [ivar](id self, SEL) { return ivarNamed(self, ivar); });
-    b.method(setter, [ivar](id self, SEL, id value) { setIvarNamed(self, ivar, value); });
+    b.method(getter, [ivar](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, ivar); });
+    b.method(setter, [ivar](id self, SEL, id value) { MSHookIvar<id>(self, ivar) = value; });
 }
 
 } // namespace
@@ -183,7 +158,7 @@ void installOpenInActivityClass(objc::Runtime& rt) {
     b.ivar("_fileURLs");
     b.ivar("_barButtonItem");
     b.ivar("_docController");
-    b.ivar("_rect", kRectTypes, objc::IvarOwnership::Scalar, sizeof(CGRect));
+    b.ivar<CGRect>("_rect");
 
     b.method("initWithView:andRect:", [cls](id self, SEL, id view, CGRect rect) -> Ref<> {
         Ref<> me = objc::sendSuper<Ref<>>(cls, self, OBJC_SEL("init"));
@@ -269,13 +244,13 @@ void installOpenInActivityClass(objc::Runtime& rt) {
     accessors(b, "fileURLs", "setFileURLs:", "_fileURLs");
     accessors(b, "barButtonItem", "setBarButtonItem:", "_barButtonItem");
     accessors(b, "docController", "setDocController:", "_docController");
-    b.method("rect", [](id self, SEL) {
+    b.method("rect", [](id self, SEL) -> CGRect {
         std::lock_guard<std::mutex> hold(rectLock());
-        return *rectStorage(self);
+        return MSHookIvar<CGRect>(self, "_rect");
     });
     b.method("setRect:", [](id self, SEL, CGRect rect) {
         std::lock_guard<std::mutex> hold(rectLock());
-        *rectStorage(self) = rect;
+        MSHookIvar<CGRect>(self, "_rect") = rect;
     });
     b.build();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The share sheet offered once a song file has been exported, and the selection handlers that
 // fill the Mail and Message composers with it.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::musicapp {
 
@@ -9,12 +9,11 @@ namespace brimolt::musicapp {
 // Message activities and items, the sheet with the system's own Mail, Message, Print, Save to
 // Camera Roll, Copy and Assign to Contact excluded, and presents it from the picker; the HUD
 // shows "Success!" before (iOS 6 variant) or once (iOS 7 variant) the sheet is up.
-void offerSongFile(const objc::Ref<>& homePage, const objc::Ref<>& picker, const objc::Ref<>& songURL,
-                   const objc::Ref<>& extension, bool ios7);
+void offerSongFile(const Ref<>& homePage, const Ref<>& picker, const Ref<>& songURL, const Ref<>& extension,
+                   bool ios7);
 
 // The handlers: each reads the song file when it runs.
-objc::Ref<> mailSelectionHandler(const objc::Ref<>& bodyHTML, const objc::Ref<>& songURL,
-                                 const objc::Ref<>& extension);
-objc::Ref<> textSelectionHandler(const objc::Ref<>& songURL, const objc::Ref<>& extension);
+Ref<> mailSelectionHandler(const Ref<>& bodyHTML, const Ref<>& songURL, const Ref<>& extension);
+Ref<> textSelectionHandler(const Ref<>& songURL, const Ref<>& extension);
 
 } // namespace brimolt::musicapp

@@ -5,17 +5,9 @@
 #include "prefpane/pane_settings.h"
 #include "prefpane/runtime_helpers.h"
 
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 
 namespace brimolt::prefpane {
-
-using objc::CGFloat;
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -25,8 +17,8 @@ constexpr CGFloat kOtherHeight = 384.0;
 
 // A device that cannot tell its idiom is taken for a phone.
 bool isPhone() {
-    Ref<> device = send<Ref<>>(objc::objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
-    if (!objc::objc_responds(device, OBJC_SEL("userInterfaceIdiom")))
+    Ref<> device = send<Ref<>>(objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
+    if (!objc_responds(device, OBJC_SEL("userInterfaceIdiom")))
         return true;
     return send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) == kUserInterfaceIdiomPhone;
 }
@@ -34,37 +26,35 @@ bool isPhone() {
 // An image view of a png of the bundle, at the view's top left in the image's own size; empty
 // when the bundle lacks the image.
 Ref<> bundleImageView(const char* name) {
-    Ref<> bundle =
-        send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("bundleWithPath:"), ns::str(kBundlePath));
+    Ref<> bundle = send<Ref<>>(objc_getClass("NSBundle"), OBJC_SEL("bundleWithPath:"), ns::str(kBundlePath));
     Ref<> path = send<Ref<>>(bundle, OBJC_SEL("pathForResource:ofType:"), ns::str(name), ns::str("png"));
     Ref<> image =
-        path ? send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), path.get())
+        path ? send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), path.get())
              : nullptr;
-    return send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIImageView"), OBJC_SEL("alloc")),
+    return send<Ref<>>(send<Ref<>>(objc_getClass("UIImageView"), OBJC_SEL("alloc")),
                        OBJC_SEL("initWithImage:"), image.get());
 }
 
 void defineHeaderCell(const char* className, bool purpleBackground) {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(className))
         return;
-    objc::ClassBuilder b(rt, className, "PSTableCell");
-    b.ivar("_imageView", "@", objc::IvarOwnership::Weak);
+    ClassBuilder b(rt, className, "PSTableCell");
+    b.ivar("_imageView", "@", IvarOwnership::Weak);
     b.method("initWithSpecifier:", [className, purpleBackground](id self, SEL, id specifier) -> Ref<> {
         Ref<> me = superSend<Ref<>>(className, self, OBJC_SEL("initWithStyle:reuseIdentifier:specifier:"),
                                     NSInteger{0}, ns::str("headerCell"), specifier);
         if (!me)
             return nullptr;
         if (purpleBackground) {
-            Ref<> purple =
-                send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
-                            CGFloat{0.369f}, CGFloat{0.169f}, CGFloat{0.361f}, CGFloat{1.0f});
+            Ref<> purple = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
+                                       CGFloat{0.369f}, CGFloat{0.169f}, CGFloat{0.361f}, CGFloat{1.0f});
             send<void>(me, OBJC_SEL("setBackgroundColor:"), purple.get());
         }
         if (isPhone())
             send<void>(me, OBJC_SEL("addSubview:"), bundleImageView("BrimoltHeader").get());
         Ref<> banner = bundleImageView("banner");
-        setIvarNamed(me, "_imageView", banner);
+        MSHookIvar<id>(me, "_imageView") = banner;
         send<void>(me, OBJC_SEL("addSubview:"), banner.get());
         return me;
     });

@@ -5,19 +5,11 @@
 #include "prefpane/runtime_helpers.h"
 #include "prefpane/share_action.h"
 
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 
 #include <string>
 
 namespace brimolt::prefpane {
-
-using objc::BOOL;
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -43,7 +35,7 @@ void openColorPicker(id pane, id specifier) {
     Ref<> saveKey = stringProperty(specifier, "saveKey");
     Ref<> title = stringProperty(specifier, "title");
     Ref<> notification = send<Ref<>>(specifier, OBJC_SEL("propertyForKey:"), ns::str("PostNotification"));
-    objc::Class pickerClass = objc::objc_getClass("ColorPickerController");
+    Class pickerClass = objc_getClass("ColorPickerController");
     if (!pickerClass)
         return;
     Ref<> picker = send<Ref<>>(send<Ref<>>(pickerClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
@@ -69,18 +61,18 @@ void storeLaunchPassword(id pane, id value, id specifier) {
     send<void>(pane, OBJC_SEL("setPreferenceValue:specifier:"), ns::str(*stored), specifier);
 }
 
-void addLink(objc::ClassBuilder& b, const char* selector, const char* address) {
+void addLink(ClassBuilder& b, const char* selector, const char* address) {
     b.method(selector, [address](id, SEL, id) { openAddress(ns::str(address)); });
 }
 
 void definePane(const PaneDescription& pane, bool withColorRows) {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(pane.className))
         return;
-    objc::ClassBuilder b(rt, pane.className, "PSListController");
+    ClassBuilder b(rt, pane.className, "PSListController");
     const char* className = pane.className;
     b.method("loadView", [className](id self, SEL sel) {
-        Ref<> item = send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+        Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
         item = send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), mainBundleString("Share"),
                            kBarButtonItemStylePlain, self, OBJC_SEL("shareTapped:"));
         send<void>(send<Ref<>>(self, OBJC_SEL("navigationItem")), OBJC_SEL("setRightBarButtonItem:"),
@@ -89,11 +81,11 @@ void definePane(const PaneDescription& pane, bool withColorRows) {
     });
     const char* listName = pane.listName;
     b.method("specifiers", [listName](id self, SEL) -> Ref<> {
-        Ref<> loaded = ivarNamed(self, "_specifiers");
+        Ref<> loaded = MSHookIvar<id>(self, "_specifiers");
         if (!loaded || ns::count(loaded) == 0) {
             loaded =
                 send<Ref<>>(self, OBJC_SEL("loadSpecifiersFromPlistName:target:"), ns::str(listName), self);
-            setIvarNamed(self, "_specifiers", loaded);
+            MSHookIvar<id>(self, "_specifiers") = loaded;
         }
         return loaded;
     });

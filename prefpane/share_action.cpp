@@ -3,15 +3,12 @@
 #include "prefpane/pane_settings.h"
 #include "prefpane/runtime_helpers.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt::prefpane {
 
-using objc::Ref;
-using objc::send;
-
 namespace {
-constexpr objc::NSUInteger kASCIIStringEncoding = 1;
+constexpr NSUInteger kASCIIStringEncoding = 1;
 }
 
 Ref<> shareText() {
@@ -20,12 +17,12 @@ Ref<> shareText() {
     return mainBundleString(key.c_str());
 }
 
-void sharePaneText(objc::id pane) {
+void sharePaneText(id pane) {
     Ref<> text = shareText();
     Ref<> navigation = send<Ref<>>(pane, OBJC_SEL("navigationController"));
 
-    objc::Class composer = objc::objc_getClass("TWTweetComposeViewController");
-    if (composer && send<objc::BOOL>(composer, OBJC_SEL("canSendTweet"))) {
+    Class composer = objc_getClass("TWTweetComposeViewController");
+    if (composer && send<BOOL>(composer, OBJC_SEL("canSendTweet"))) {
         Ref<> tweet = send<Ref<>>(send<Ref<>>(composer, OBJC_SEL("alloc")), OBJC_SEL("init"));
         send<void>(tweet, OBJC_SEL("setInitialText:"), text.get());
         send<void>(navigation, OBJC_SEL("presentViewController:animated:completion:"), tweet.get(), true,
@@ -33,7 +30,7 @@ void sharePaneText(objc::id pane) {
         return;
     }
 
-    objc::Class sheetClass = objc::objc_getClass("UIActivityViewController");
+    Class sheetClass = objc_getClass("UIActivityViewController");
     if (!sheetClass) {
         Ref<> escaped =
             send<Ref<>>(text, OBJC_SEL("stringByAddingPercentEscapesUsingEncoding:"), kASCIIStringEncoding);

@@ -4,20 +4,13 @@
 #include "prefpane/pane_classes.h"
 #include "prefpane/runtime_helpers.h"
 
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 
 #include <array>
 #include <string>
 #include <utility>
 
 namespace brimolt::prefpane {
-
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 
@@ -35,10 +28,10 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kOnTintColors{{
 } // namespace
 
 void defineSwitchCellClass() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass("WASwitchTableCell"))
         return;
-    objc::ClassBuilder(rt, "WASwitchTableCell", "PSSwitchTableCell")
+    ClassBuilder(rt, "WASwitchTableCell", "PSSwitchTableCell")
         .method("initWithStyle:reuseIdentifier:specifier:",
                 [](id self, SEL sel, NSInteger style, id reuseIdentifier, id specifier) -> Ref<> {
                     Ref<> me =
@@ -50,8 +43,7 @@ void defineSwitchCellClass() {
                     for (const auto& [rowIdentifier, colorSelector] : kOnTintColors) {
                         if (name != rowIdentifier)
                             continue;
-                        Ref<> color = send<Ref<>>(objc::objc_getClass("UIColor"),
-                                                  objc::sel_registerName(colorSelector));
+                        Ref<> color = send<Ref<>>(objc_getClass("UIColor"), sel_registerName(colorSelector));
                         send<void>(send<Ref<>>(me, OBJC_SEL("control")), OBJC_SEL("setOnTintColor:"),
                                    color.get());
                         break;

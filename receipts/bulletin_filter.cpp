@@ -1,19 +1,13 @@
 // The bulletin repeat filter of SpringBoard's three bulletin observers.
+#include "common/suite.h"
 #include "device/device.h"
 #include "device/process.h"
-#include "foundation/ns.h"
 #include "receipts/hushmark.h"
 #include "receipts/record/record_file_search.h"
 
 #include <array>
 
 namespace brimolt::receipts {
-
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 constexpr std::array<const char*, 6> kMessengerSections{"net.whatsapp.WhatsApp",  "net.whatsapp.WhatsApp1",

@@ -6,17 +6,9 @@
 #include "common/kill_host.h"
 #include "common/library_instance.h"
 #include "common/preferences_changed.h"
-#include "foundation/ns.h"
-#include "runtime/block.h"
-#include "substrate/substrate.h"
+#include "common/suite.h"
 
 namespace brimolt::receipts {
-
-using objc::id;
-using objc::IMP;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
 
 namespace {
 constexpr std::array<const char*, 3> kBulletinObservers{"SBBulletinObserverViewController",

@@ -6,17 +6,10 @@
 #include "common/library_instance.h"
 #include "common/preference_domain.h"
 #include "common/preferences_changed.h"
+#include "common/suite.h"
 #include "components/ripple_button.h"
-#include "foundation/ns.h"
-#include "runtime/block.h"
 
 namespace brimolt::settingspanel {
-
-using objc::BOOL;
-using objc::id;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 BRTNewSettings::BRTNewSettings() {
     setCurrentLibrary(this);

@@ -3,17 +3,9 @@
 #include "settingspanel/brt_new_settings.h"
 
 #include "common/host_ivar.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 namespace brimolt::settingspanel {
-
-using objc::BOOL;
-using objc::id;
-using objc::IMP;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 constexpr NSInteger UIBarButtonItemStylePlain = 0;
@@ -21,7 +13,7 @@ constexpr NSInteger UIBarButtonItemStylePlain = 0;
 // Sends a message without arguments that answers an object, or answers nil where the receiver
 // does not have that method (a messenger version without it).
 Ref<> askIfAnswers(id receiver, SEL selector) {
-    if (!receiver || !objc::objc_responds(receiver, selector))
+    if (!receiver || !objc_responds(receiver, selector))
         return nullptr;
     return send<Ref<>>(receiver, selector);
 }
@@ -32,7 +24,7 @@ void BRTNewSettings::listsScreenSetEditing(id screen, BOOL editing) {
         Ref<> navigationItem = send<Ref<>>(screen, OBJC_SEL("navigationItem"));
         if (editing) {
             savedBarButtonItem = send<Ref<>>(navigationItem, OBJC_SEL("rightBarButtonItem"));
-            Ref<> item = send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+            Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
             deleteAllButton =
                 send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), ns::str("DeleteAll"),
                             UIBarButtonItemStylePlain, screen, OBJC_SEL("deleteAllPressed"));
@@ -55,14 +47,14 @@ void BRTNewSettings::deleteAllPressed(id screen) {
     NSLog("********ContactJID ****** %@", askIfAnswers(activeList, OBJC_SEL("contactJID")).get());
     // Only the active list goes.
     Ref<> contactJID = askIfAnswers(activeList, OBJC_SEL("contactJID"));
-    if (objc::objc_responds(screen, OBJC_SEL("deleteExistingList:")))
+    if (objc_responds(screen, OBJC_SEL("deleteExistingList:")))
         send<void>(screen, OBJC_SEL("deleteExistingList:"), contactJID.get());
 
     // Leaving editing goes through the replacement above: the item goes and the back item is set.
     send<void>(screen, OBJC_SEL("setEditing:animated:"), false, true);
     send<void>(tableView, OBJC_SEL("reloadData"));
 
-    Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
     alert =
         send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                     ns::str("Brimolt Delete Lists"), ns::str("Doesn't work probably yet :D"),

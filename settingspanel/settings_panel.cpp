@@ -3,20 +3,11 @@
 #include "settingspanel/brt_new_settings.h"
 
 #include "common/host_ivar.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 #include <array>
 
 namespace brimolt::settingspanel {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::CGRect;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 constexpr NSUInteger UIControlStateNormal = 0, UIControlStateHighlighted = 1;
@@ -55,23 +46,23 @@ const std::array<ActionButton, 9> kActionButtons{{
 constexpr CGRect kConnectionStatusFrame{{100, 10}, {120, 50}};
 
 Ref<> color(const Rgba& c) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), c.red,
-                       c.green, c.blue, c.alpha);
+    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), c.red, c.green,
+                       c.blue, c.alpha);
 }
 
 Ref<> namedColor(const char* name) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), name);
+    return send<Ref<>>(objc_getClass("UIColor"), name);
 }
 
 // What an object answers to a message without arguments, or nil where it has no such method.
 Ref<> askIfAnswers(id receiver, SEL selector) {
-    if (!receiver || !objc::objc_responds(receiver, selector))
+    if (!receiver || !objc_responds(receiver, selector))
         return nullptr;
     return send<Ref<>>(receiver, selector);
 }
 
 Ref<> makeRippleButton(CGRect frame) {
-    Ref<> button = send<Ref<>>(objc::objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
     return send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), frame, true);
 }
 
@@ -81,7 +72,7 @@ void setTitleColor(id button, id color) {
 }
 
 void setAction(id button, id screen, const char* action) {
-    send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, objc::sel_registerName(action),
+    send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, sel_registerName(action),
                UIControlEventTouchUpInside);
 }
 
@@ -108,7 +99,7 @@ void BRTNewSettings::buildPanel(id screen, bool old) {
     CGRect frame = send<CGRect>(view, OBJC_SEL("frame"));
     CGRect panelFrame =
         old ? frame : CGRect{{0, 0}, {frame.size.width, frame.size.height + kNewPanelExtraHeight}};
-    Ref<> panel = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIView"), OBJC_SEL("alloc")),
+    Ref<> panel = send<Ref<>>(send<Ref<>>(objc_getClass("UIView"), OBJC_SEL("alloc")),
                               OBJC_SEL("initWithFrame:"), panelFrame);
     send<void>(panel, OBJC_SEL("setBackgroundColor:"), namedColor("whiteColor"));
     settingsPanelView = panel;

@@ -5,14 +5,10 @@
 #include "common/kill_host.h"
 #include "common/library_instance.h"
 #include "common/preferences_changed.h"
+#include "common/suite.h"
 #include "theme/theme_hooks.h"
 
 namespace brimolt::theme {
-
-using objc::BOOL;
-using objc::id;
-using objc::NSInteger;
-using objc::SEL;
 
 namespace {
 

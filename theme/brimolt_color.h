@@ -3,9 +3,9 @@
 // bars, the tab bar, the chat headers and the chat background, the theme font's size, and the
 // password asked before the interface loads. Everything is set up when the library is loaded.
 #include "common/hook_group.h"
+#include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
-#include "runtime/runtime.h"
 #include "theme/color_settings.h"
 #include "theme/launch_password.h"
 

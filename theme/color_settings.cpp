@@ -1,20 +1,17 @@
 #include "theme/color_settings.h"
 
 #include "common/damaged_file.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 #include "theme/hex_color_string.h"
 
 namespace brimolt::theme {
-
-using objc::NSInteger;
-using objc::Ref;
 
 namespace {
 
 Ref<> valueOf(const PreferenceReading& reading, const char* key) {
     if (!reading.readable())
         return nullptr;
-    return objc::send<Ref<>>(reading.dictionary(), OBJC_SEL("objectForKey:"), ns::str(key));
+    return send<Ref<>>(reading.dictionary(), OBJC_SEL("objectForKey:"), ns::str(key));
 }
 
 // A number truncated toward zero, or the leading decimal integer of a string; anything else 0.
@@ -22,7 +19,7 @@ NSInteger integerReading(const PreferenceReading& reading, const char* key) {
     Ref<> value = valueOf(reading, key);
     if (!ns::isNumber(value) && !ns::isString(value))
         return 0;
-    return objc::send<NSInteger>(value, OBJC_SEL("integerValue"));
+    return send<NSInteger>(value, OBJC_SEL("integerValue"));
 }
 
 PreferenceDomain colorDomain() {

@@ -3,7 +3,7 @@
 // the five colours, the font size choice, the launch password's switch and stored value, and
 // the two colour switches.
 #include "common/preference_domain.h"
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <array>
 #include <optional>
@@ -13,20 +13,20 @@ namespace brimolt::theme {
 inline constexpr const char* kColorDomain = "com.dorvanel.brimoltcolor";
 
 // The theme font's point sizes, chosen by fontPrefs 0 to 8.
-inline constexpr std::array<objc::NSInteger, 9> kFontSizeTable{11, 12, 13, 15, 16, 19, 21, 23, 25};
+inline constexpr std::array<NSInteger, 9> kFontSizeTable{11, 12, 13, 15, 16, 19, 21, 23, 25};
 
 // fontPrefs written with the defaults when the colour file cannot be read at set-up.
-inline constexpr objc::NSInteger kDefaultFontPrefs = 4;
+inline constexpr NSInteger kDefaultFontPrefs = 4;
 
 struct ColorSettings {
     // Colours (UIColor), nil when absent.
-    objc::Ref<> navigationBar;      // NavigationBar
-    objc::Ref<> navigationBarItems; // NavigationBar-Items: bar items, bar titles, header labels
-    objc::Ref<> tabBar;             // TabBar
-    objc::Ref<> tabBarItems;        // TabBar-Items (iOS 7 and later)
-    objc::Ref<> bgColor;            // BGColor: the chat screen's message list
-    objc::NSInteger fontPrefs = 0;
-    objc::Ref<> password; // Password: an NSString in its stored form, nil when absent
+    Ref<> navigationBar;      // NavigationBar
+    Ref<> navigationBarItems; // NavigationBar-Items: bar items, bar titles, header labels
+    Ref<> tabBar;             // TabBar
+    Ref<> tabBarItems;        // TabBar-Items (iOS 7 and later)
+    Ref<> bgColor;            // BGColor: the chat screen's message list
+    NSInteger fontPrefs = 0;
+    Ref<> password; // Password: an NSString in its stored form, nil when absent
     bool enableColors = false;
     bool enableCHBGColors = false;
     bool passKey = false; // Pass-Key
@@ -45,6 +45,6 @@ ColorSettings readColorSettingsAtSetUp();
 ColorSettings readColorSettings();
 
 // The theme font's point size for a fontPrefs value; nullopt outside 0..8.
-std::optional<objc::NSInteger> themeFontSize(objc::NSInteger fontPrefs);
+std::optional<NSInteger> themeFontSize(NSInteger fontPrefs);
 
 } // namespace brimolt::theme

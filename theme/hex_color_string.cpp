@@ -1,6 +1,6 @@
 #include "theme/hex_color_string.h"
 
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 #include <limits>
 
@@ -62,19 +62,17 @@ std::uint64_t hexStringValue(std::string_view text, bool wide) {
     return negative ? (0 - value) & largest : value;
 }
 
-objc::Ref<> colorFromHexString(objc::id value) {
+Ref<> colorFromHexString(id value) {
     if (!ns::isString(value))
         return nullptr;
     std::string text = ns::toStd(value);
     const std::size_t skip = text.empty() ? 0 : std::min(text.size(), sequenceLength(text[0]));
-    const std::uint64_t n =
-        hexStringValue(std::string_view(text).substr(skip), objc::Runtime::require().is64());
+    const std::uint64_t n = hexStringValue(std::string_view(text).substr(skip), Runtime::require().is64());
     const float red = static_cast<float>((n >> 16) & 0xFF) / 255.0f;
     const float green = static_cast<float>((n >> 8) & 0xFF) / 255.0f;
     const float blue = static_cast<float>(n & 0xFF) / 255.0f;
-    return objc::send<objc::Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
-                                   objc::CGFloat(red), objc::CGFloat(green), objc::CGFloat(blue),
-                                   objc::CGFloat(1.0));
+    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), CGFloat(red),
+                       CGFloat(green), CGFloat(blue), CGFloat(1.0));
 }
 
 } // namespace brimolt::theme

@@ -1,7 +1,7 @@
 #pragma once
 // Colours stored as text: "#" and six hexadecimal digits, two each for red, green and blue,
 // as the Settings pane's colour picker writes them under the colour domain's keys.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <cstdint>
 #include <string_view>
@@ -19,6 +19,6 @@ std::uint64_t hexStringValue(std::string_view text, bool wide);
 // otherwise the first character is skipped, whatever it is, the rest is read as by
 // hexStringValue, and its low 24 bits give red, green and blue (each byte / 255, formed in
 // single precision) with alpha 1.
-objc::Ref<> colorFromHexString(objc::id value);
+Ref<> colorFromHexString(id value);
 
 } // namespace brimolt::theme

@@ -1,17 +1,11 @@
 #include "theme/launch_password.h"
 
 #include "common/kill_host.h"
+#include "common/suite.h"
 #include "dispatch/dispatch.h"
-#include "foundation/ns.h"
 #include "theme/stored_password.h"
 
 namespace brimolt::theme {
-
-using objc::id;
-using objc::NSInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 

@@ -9,7 +9,7 @@
 // was set up at launch); a wrong one brings up "Authentication Failed", and a wrong one or
 // Cancel ends the messenger half a second later.
 #include "common/hook_group.h"
-#include "runtime/runtime.h"
+#include "common/suite.h"
 #include "theme/color_settings.h"
 
 namespace brimolt::theme {
@@ -20,24 +20,24 @@ class LaunchPassword {
     explicit LaunchPassword(const ColorSettings& settings) : settings_(settings) {}
 
     // The replacement of loadApplicationUI; `original` is its group's replaced implementation.
-    void loadApplicationUI(objc::id delegate, objc::SEL cmd, const Original<void()>& original);
+    void loadApplicationUI(id delegate, SEL cmd, const Original<void()>& original);
     // The replacement of setupRootViewController.
-    void setupRootViewController(objc::id delegate, objc::SEL cmd, const Original<void()>& original);
+    void setupRootViewController(id delegate, SEL cmd, const Original<void()>& original);
     // The method added to the application delegate: the alert and the index of the button that
     // dismissed it (0 Cancel, 1 Launch).
-    void alertViewDidDismiss(objc::id delegate, objc::id alert, objc::NSInteger buttonIndex);
+    void alertViewDidDismiss(id delegate, id alert, NSInteger buttonIndex);
 
     bool launchAuthorized() const { return launchAuthorized_; }
 
   private:
-    void showPasswordAlert(objc::id delegate);
+    void showPasswordAlert(id delegate);
     bool typedPasswordIsRight() const;
 
     const ColorSettings& settings_;
     // Set by the right password, cleared once the messenger's own loadApplicationUI has run.
     bool launchAuthorized_ = false;
-    objc::Ref<> passwordAlert_; // the password alert built most recently
-    objc::Ref<> passwordField_; // its text field
+    Ref<> passwordAlert_; // the password alert built most recently
+    Ref<> passwordField_; // its text field
 };
 
 // Ends the messenger after a refusal: on a global queue of default priority, sleeps half a

@@ -1,22 +1,18 @@
 #include "theme/theme_hooks.h"
 
 #include "common/host_ivar.h"
-#include "foundation/ns.h"
+#include "common/suite.h"
 
 #include <cmath>
 
 namespace brimolt::theme {
-
-using objc::id;
-using objc::Ref;
-using objc::send;
 
 namespace {
 
 // The value of the platform's UITextAttributeTextColor key of text attributes.
 constexpr const char* UITextAttributeTextColor = "UITextAttributeTextColor";
 
-void setIfPresent(id target, objc::SEL setter, id color) {
+void setIfPresent(id target, SEL setter, id color) {
     if (target && color)
         send<void>(target, setter, color);
 }
@@ -38,7 +34,7 @@ void colorTabBar(id appDelegate, const ColorSettings& settings) {
     if (!settings.enableColors)
         return;
     Ref<> controller = hostIvar(appDelegate, "_tabBarController");
-    if (!objc::objc_responds(controller, OBJC_SEL("tabBar")))
+    if (!objc_responds(controller, OBJC_SEL("tabBar")))
         return;
     Ref<> tabBar = send<Ref<>>(controller, OBJC_SEL("tabBar"));
     if (!tabBar)

@@ -3,7 +3,7 @@
 // implementation has run. Each sets only the properties whose colour is present and leaves
 // the others as they are; views reached through instance variables are looked up by name at
 // each call, and a variable the messenger lacks leaves its view untouched.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 #include "theme/color_settings.h"
 
 namespace brimolt::theme {
@@ -13,14 +13,14 @@ namespace brimolt::theme {
 bool isIOS7OrLater();
 
 // ChatViewController viewWillAppear: the message list's background, while enableCHBGColors is on.
-void colorChatBackground(objc::id chatScreen, const ColorSettings& settings);
+void colorChatBackground(id chatScreen, const ColorSettings& settings);
 // WhatsAppAppDelegate setupTabBarController: the tab bar, while enableColors is on.
-void colorTabBar(objc::id appDelegate, const ColorSettings& settings);
+void colorTabBar(id appDelegate, const ColorSettings& settings);
 // _WANoBlurNavigationBar layoutSubviews: the bar's gray background view, while enableColors is on.
-void colorNoBlurBarBackground(objc::id bar, const ColorSettings& settings);
+void colorNoBlurBarBackground(id bar, const ColorSettings& settings);
 // UINavigationBar layoutSubviews: every navigation bar of the process, while enableColors is on.
-void colorNavigationBar(objc::id bar, const ColorSettings& settings);
+void colorNavigationBar(id bar, const ColorSettings& settings);
 // MultilineHeaderView layoutSubviews: the header's three labels, while enableColors is on.
-void colorHeaderLabels(objc::id header, const ColorSettings& settings);
+void colorHeaderLabels(id header, const ColorSettings& settings);
 
 } // namespace brimolt::theme

@@ -5,21 +5,12 @@
 #include "common/kill_host.h"
 #include "common/library_instance.h"
 #include "common/preferences_changed.h"
+#include "common/suite.h"
 #include "components/photo_browser.h"
 #include "components/ripple_button.h"
-#include "foundation/ns.h"
-#include "runtime/block.h"
 #include "wallpaper/walp_activity.h"
 
 namespace brimolt::wallpaper {
-
-using objc::BOOL;
-using objc::CGFloat;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
 
 namespace {
 constexpr const char* kWallpaperScreen = "WallpaperSourceViewController";
@@ -31,14 +22,13 @@ constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
 constexpr NSUInteger UIRectEdgeTop = 1;
 
 Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b,
-                       a);
+    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
 }
 
 // The names of the entries directly in a folder, in the order the file manager yields them;
 // nothing when the folder does not exist or cannot be listed.
 std::vector<Ref<>> listFolder(const char* folder) {
-    Ref<> manager = send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    Ref<> manager = send<Ref<>>(objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
     Ref<> names = send<Ref<>>(manager, OBJC_SEL("contentsOfDirectoryAtPath:error:"), ns::str(folder),
                               static_cast<Ref<>*>(nullptr));
     return ns::isArray(names) ? ns::items(names) : std::vector<Ref<>>{};
@@ -46,13 +36,13 @@ std::vector<Ref<>> listFolder(const char* folder) {
 
 Ref<> photoFromFile(id folder, id name) {
     Ref<> path = send<Ref<>>(folder, OBJC_SEL("stringByAppendingPathComponent:"), name);
-    Ref<> image = send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), path);
-    return send<Ref<>>(objc::objc_getClass("BRTPhoto"), OBJC_SEL("photoWithImage:"), image);
+    Ref<> image = send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), path);
+    return send<Ref<>>(objc_getClass("BRTPhoto"), OBJC_SEL("photoWithImage:"), image);
 }
 
 bool nameContains(id name, const char* word) {
-    objc::NSRange r = send<objc::NSRange>(name, OBJC_SEL("rangeOfString:"), ns::str(word));
-    return r.location != objc::NSNotFound;
+    NSRange r = send<NSRange>(name, OBJC_SEL("rangeOfString:"), ns::str(word));
+    return r.location != NSNotFound;
 }
 } // namespace
 
@@ -73,9 +63,9 @@ const std::string& BrimoltNew::installedGroup() const {
 }
 
 void BrimoltNew::BrimoltNewConstructor() {
-    Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
-    Ref<> queue = send<Ref<>>(objc::objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
-    Ref<> block = objc::block_make([this](id) { DidFinishLaunchingHandler(); });
+    Ref<> center = send<Ref<>>(objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
+    Ref<> queue = send<Ref<>>(objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
+    Ref<> block = block_make([this](id) { DidFinishLaunchingHandler(); });
     // The registration is kept by the centre for the process's life and never removed.
     launchObserver_ =
         send<Ref<>>(center, OBJC_SEL("addObserverForName:object:queue:usingBlock:"),
@@ -141,10 +131,10 @@ void BrimoltNew::wallpaperScreenWillAppear(id screen) {
 }
 
 void BrimoltNew::addWallpaperButton(id screen) {
-    Ref<> button = send<Ref<>>(objc::objc_getClass("RippleButton"), OBJC_SEL("alloc"));
-    button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), objc::CGRectMake(95, 225, 120, 40), true);
+    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(95, 225, 120, 40), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("New Wallpapers"), UIControlStateNormal);
-    Ref<> white = send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
+    Ref<> white = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateNormal);
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateHighlighted);
     send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, OBJC_SEL("buttonWasPressed"),
@@ -153,7 +143,7 @@ void BrimoltNew::addWallpaperButton(id screen) {
     send<void>(button, OBJC_SEL("setTapCircleColor:"), color(1.0, 0.0, 1.0, 0.6));
     send<void>(button, OBJC_SEL("setRippleFromTapLocation:"), true);
     send<void>(button, OBJC_SEL("setRippleBeyondBounds:"), false);
-    objc::CGRect frame = send<objc::CGRect>(button, OBJC_SEL("frame"));
+    CGRect frame = send<CGRect>(button, OBJC_SEL("frame"));
     send<void>(button, OBJC_SEL("setTapCircleDiameter:"),
                1.3 * std::max(frame.size.width, frame.size.height));
     send<void>(send<Ref<>>(screen, OBJC_SEL("view")), OBJC_SEL("addSubview:"), button);
@@ -161,7 +151,7 @@ void BrimoltNew::addWallpaperButton(id screen) {
 
 void BrimoltNew::collectWallpapers(id screen, id photos, id thumbs) {
     Ref<> view = send<Ref<>>(screen, OBJC_SEL("view"));
-    CGFloat height = send<objc::CGRect>(view, OBJC_SEL("frame")).size.height;
+    CGFloat height = send<CGRect>(view, OBJC_SEL("frame")).size.height;
     const char* systemFolder = height == 568.0    ? kPhoneWallpapers
                                : height == 1024.0 ? kPadWallpapers
                                                   : nullptr;
@@ -182,9 +172,8 @@ void BrimoltNew::collectWallpapers(id screen, id photos, id thumbs) {
     Ref<> folder = ns::str(kSuiteWallpapers);
     for (const Ref<>& name : listFolder(kSuiteWallpapers)) {
         Ref<> extension = send<Ref<>>(name, OBJC_SEL("pathExtension"));
-        bool taken =
-            send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("png")) == 0 ||
-            send<objc::NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("jpg")) == 0;
+        bool taken = send<NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("png")) == 0 ||
+                     send<NSInteger>(extension, OBJC_SEL("caseInsensitiveCompare:"), ns::str("jpg")) == 0;
         if (!taken)
             continue;
         Ref<> photo = photoFromFile(folder, name);
@@ -194,11 +183,11 @@ void BrimoltNew::collectWallpapers(id screen, id photos, id thumbs) {
 }
 
 Ref<> BrimoltNew::makeBrowser(id screen) {
-    Ref<> browser = send<Ref<>>(objc::objc_getClass("BRTPhotoBrowser"), OBJC_SEL("alloc"));
+    Ref<> browser = send<Ref<>>(objc_getClass("BRTPhotoBrowser"), OBJC_SEL("alloc"));
     browser = send<Ref<>>(browser, OBJC_SEL("initWithDelegate:"), screen);
     send<void>(browser, OBJC_SEL("setDisplayActionButton:"), true);
     send<void>(browser, OBJC_SEL("setDisplayNavArrows:"), true);
-    if (objc::objc_responds(browser, OBJC_SEL("setEdgesForExtendedLayout:")))
+    if (objc_responds(browser, OBJC_SEL("setEdgesForExtendedLayout:")))
         send<void>(browser, OBJC_SEL("setEdgesForExtendedLayout:"), UIRectEdgeTop);
     send<void>(browser, OBJC_SEL("setZoomPhotosToFill:"), true);
     send<void>(browser, OBJC_SEL("setEnableGrid:"), true);

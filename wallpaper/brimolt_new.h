@@ -3,9 +3,9 @@
 // installs its hook group on the chat-wallpaper screen, which then offers a browser of the
 // system's and the suite's wallpapers while the wallpaper switch is on.
 #include "common/hook_group.h"
+#include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
 #include "device/library.h"
-#include "runtime/runtime.h"
 
 #include <optional>
 #include <string>
@@ -30,9 +30,9 @@ class BrimoltNew : public sim::LoadedLibrary {
 
     // activeWallpaper as read at the latest appearance of the wallpaper screen.
     bool activeWallapaperBOOL = false;
-    objc::Ref<> wallpaperPhotos; // NSArray of photo items; position = the browser's photo index
-    objc::Ref<> wallpaperThumbs; // NSArray of photo items; position i = thumbnail of photo i
-    objc::Ref<> wallpaperBrowser;
+    Ref<> wallpaperPhotos; // NSArray of photo items; position = the browser's photo index
+    Ref<> wallpaperThumbs; // NSArray of photo items; position i = thumbnail of photo i
+    Ref<> wallpaperBrowser;
 
     // Name of the group installed in this process ("" when no copy is served).
     const std::string& installedGroup() const;
@@ -41,15 +41,15 @@ class BrimoltNew : public sim::LoadedLibrary {
     void installGroup(int copy);
     // The entries' behaviour, the same in every group; the replacement of viewWillAppear: runs
     // this once its group's original has run.
-    void wallpaperScreenWillAppear(objc::id screen);
-    void buttonWasPressed(objc::id screen);
-    void addWallpaperButton(objc::id screen);
-    void collectWallpapers(objc::id screen, objc::id photos, objc::id thumbs);
-    objc::Ref<> makeBrowser(objc::id screen);
+    void wallpaperScreenWillAppear(id screen);
+    void buttonWasPressed(id screen);
+    void addWallpaperButton(id screen);
+    void collectWallpapers(id screen, id photos, id thumbs);
+    Ref<> makeBrowser(id screen);
 
     // The group installed in this process, with its slots.
     std::optional<HookGroup> group_;
-    objc::Ref<> launchObserver_;
+    Ref<> launchObserver_;
 };
 
 } // namespace brimolt::wallpaper

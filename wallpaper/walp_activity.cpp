@@ -1,32 +1,17 @@
 #include "wallpaper/walp_activity.h"
 
-#include "foundation/ns.h"
-#include "runtime/class_builder.h"
+#include "common/suite.h"
 #include "uikit/ui_image.h"
 
 namespace brimolt::wallpaper {
 
-using objc::BOOL;
-using objc::id;
-using objc::NSUInteger;
-using objc::Ref;
-using objc::SEL;
-using objc::send;
-
 namespace {
 constexpr const char* kPadIcon = "/Library/Application Support/Brimolt/WALPActivityIpad.png";
 constexpr const char* kPhoneIcon = "/Library/Application Support/Brimolt/WALPActivityiPhone.png";
-constexpr objc::NSInteger UIUserInterfaceIdiomPad = 1;
+constexpr NSInteger UIUserInterfaceIdiomPad = 1;
 
 bool isImage(id item) {
-    return objc::object_isKindOfClass(item, objc::objc_getClass("UIImage"));
-}
-
-Ref<> ivar(id self, const char* name) {
-    return objc::object_getIvar(self, objc::class_getInstanceVariable(self->isa, name));
-}
-void setIvar(id self, const char* name, id value) {
-    objc::object_setIvar(self, objc::class_getInstanceVariable(self->isa, name), value);
+    return object_isKindOfClass(item, objc_getClass("UIImage"));
 }
 
 void finish(id activity, BOOL completed) {
@@ -36,10 +21,10 @@ void finish(id activity, BOOL completed) {
 // Writes the chosen image as the chat wallpaper, then tells the messenger.
 void setWallpaper(id activity, id preview, id image) {
     (void)preview;
-    Ref<> app = send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+    Ref<> app = send<Ref<>>(objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
     Ref<> delegate = send<Ref<>>(app, OBJC_SEL("delegate"));
-    setIvar(activity, "sharedImage", image);
-    if (!objc::objc_responds(delegate, OBJC_SEL("wallpaperImagePath"))) {
+    MSHookIvar<id>(activity, "sharedImage") = image;
+    if (!objc_responds(delegate, OBJC_SEL("wallpaperImagePath"))) {
         // Without the messenger's wallpaper path there is nowhere to write: the wallpaper
         // stays as it is and nothing is announced.
         NSLog("*****Brimolt***** :: %@", ns::str("no chat wallpaper path; wallpaper left unchanged"));
@@ -47,10 +32,10 @@ void setWallpaper(id activity, id preview, id image) {
         return;
     }
     Ref<> path = send<Ref<>>(delegate, OBJC_SEL("wallpaperImagePath"));
-    Ref<> png = uikit::UIImagePNGRepresentation(ivar(activity, "sharedImage"));
+    Ref<> png = uikit::UIImagePNGRepresentation(MSHookIvar<id>(activity, "sharedImage"));
     if (png && ns::isString(path))
         send<BOOL>(png, OBJC_SEL("writeToFile:atomically:"), path, true);
-    Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
+    Ref<> center = send<Ref<>>(objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
     send<void>(center, OBJC_SEL("postNotificationName:object:userInfo:"), ns::str(kWallpaperDidChange),
                nullptr, nullptr);
     finish(activity, true);
@@ -58,27 +43,27 @@ void setWallpaper(id activity, id preview, id image) {
 } // namespace
 
 void defineWALPActivity() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     // Without the platform's share activities (no UIActivity) there is nothing to offer.
     if (rt.getClass("WALPActivity") || !rt.getClass("UIActivity"))
         return;
-    objc::ClassBuilder(rt, "WALPActivity", "UIActivity")
+    ClassBuilder(rt, "WALPActivity", "UIActivity")
         .ivar("sharedImage")
         .ivar("wallImageController")
         .method("activityType", [](id, SEL) { return ns::str(kWallpaperActivityType); })
         .method("activityTitle",
                 [](id, SEL) {
-                    Ref<> bundle = send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+                    Ref<> bundle = send<Ref<>>(objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
                     return send<Ref<>>(bundle, OBJC_SEL("localizedStringForKey:value:table:"),
                                        ns::str("Save As Wallpaper"), ns::str(""), nullptr);
                 })
         .method("activityImage",
                 [](id, SEL) {
-                    Ref<> device = send<Ref<>>(objc::objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
-                    bool pad = objc::objc_responds(device, OBJC_SEL("userInterfaceIdiom")) &&
-                               send<objc::NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) ==
-                                   UIUserInterfaceIdiomPad;
-                    return send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
+                    Ref<> device = send<Ref<>>(objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
+                    bool pad =
+                        objc_responds(device, OBJC_SEL("userInterfaceIdiom")) &&
+                        send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) == UIUserInterfaceIdiomPad;
+                    return send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"),
                                        ns::str(pad ? kPadIcon : kPhoneIcon));
                 })
         .method("canPerformWithActivityItems:",
@@ -95,13 +80,13 @@ void defineWALPActivity() {
                         if (isImage(item))
                             last = item;
                     if (last)
-                        setIvar(self, "sharedImage", last);
+                        MSHookIvar<id>(self, "sharedImage") = last;
                 })
         .method(
             "activityViewController",
             [](id self, SEL) -> Ref<> {
                 NSLog("%s", "-[WALPActivity activityViewController]");
-                objc::Class previewClass = objc::objc_getClass("WAWallpaperPreviewController");
+                Class previewClass = objc_getClass("WAWallpaperPreviewController");
                 if (!previewClass) {
                     // No preview screen in this messenger: nothing can be chosen, so the activity
                     // ends at once and the sheet closes.
@@ -110,8 +95,8 @@ void defineWALPActivity() {
                     return nullptr;
                 }
                 Ref<> preview = send<Ref<>>(send<Ref<>>(previewClass, OBJC_SEL("alloc")), OBJC_SEL("init"));
-                setIvar(self, "wallImageController", preview);
-                send<void>(preview, OBJC_SEL("setImage:"), ivar(self, "sharedImage"));
+                MSHookIvar<id>(self, "wallImageController") = preview;
+                send<void>(preview, OBJC_SEL("setImage:"), MSHookIvar<id>(self, "sharedImage"));
                 send<void>(preview, OBJC_SEL("setDelegate:"), self);
                 return preview;
             })
@@ -121,7 +106,7 @@ void defineWALPActivity() {
         .build();
 }
 
-objc::IMP photoBrowserShareAction() {
+IMP photoBrowserShareAction() {
     return objc::imp_make([](id browser, SEL, id) {
         Ref<> previousSheet = send<Ref<>>(browser, OBJC_SEL("activityViewController"));
         if (previousSheet)
@@ -140,8 +125,8 @@ objc::IMP photoBrowserShareAction() {
         if (Ref<> caption = send<Ref<>>(photo, OBJC_SEL("caption")))
             ns::add(items, caption);
 
-        objc::Class activityClass = objc::objc_getClass("WALPActivity");
-        objc::Class sheetClass = objc::objc_getClass("UIActivityViewController");
+        Class activityClass = objc_getClass("WALPActivity");
+        Class sheetClass = objc_getClass("UIActivityViewController");
         if (!activityClass || !sheetClass)
             return;
         Ref<> activity = send<Ref<>>(send<Ref<>>(activityClass, OBJC_SEL("alloc")), OBJC_SEL("init"));

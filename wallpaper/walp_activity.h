@@ -1,7 +1,7 @@
 #pragma once
 // "Save As Wallpaper": the share-sheet activity that sets an image as the messenger's chat
 // wallpaper, and the photo browser's share-button action that offers it.
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 namespace brimolt::wallpaper {
 
@@ -12,6 +12,6 @@ inline constexpr const char* kWallpaperDidChange = "WallpaperDidChangeNotificati
 void defineWALPActivity();
 
 // The implementation of the photo browser's `actionButtonPressed:`.
-objc::IMP photoBrowserShareAction();
+IMP photoBrowserShareAction();
 
 } // namespace brimolt::wallpaper

@@ -4,12 +4,14 @@
 //   ClassBuilder(rt, "UILabel", "UIView")
 //       .native<UILabelObject>()                       // C++ storage of instances
 //       .ivar("_text")                                 // runtime-visible instance variable
+//       .ivar<BOOL>("_enabled")                        // one of a scalar type, in the arch's form
 //       .method("text", [](UILabelObject* self, SEL) { return Ref<Object>(self->text); })
 //       .classMethod("layerClass", ...)
 //       .build();
 //
 // Type strings are derived from the callable's C++ signature for the runtime's arch unless
 // given explicitly.
+#include "ivar_layout.h"
 #include "runtime.h"
 
 #pragma GCC visibility push(default)
@@ -28,6 +30,12 @@ class ClassBuilder {
     }
     ClassBuilder& ivar(const char* name, const char* types = "@", IvarOwnership own = IvarOwnership::Strong,
                        std::size_t size = sizeof(void*));
+    // A variable holding a T (BOOL, NSInteger, NSUInteger, CGFloat, the geometry structs,
+    // NSRange) with the type string and width T has on the runtime's arch.
+    template <class T> ClassBuilder& ivar(const char* name) {
+        return ivar(name, std::string(ivarTypes<T>(rt_.is64())).c_str(), IvarOwnership::Scalar,
+                    ivarSize<T>(rt_.is64()));
+    }
 
     template <class F> ClassBuilder& method(const char* sel, F f, const char* types = nullptr) {
         add(cls_, sel, imp_make(std::move(f), &rt_),

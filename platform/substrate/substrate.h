@@ -1,7 +1,8 @@
 #pragma once
 // The hooking API of the jailbreak platform: replace a method of a class, keeping the
-// implementation that was in effect.
+// implementation that was in effect; reach an instance variable by name (hook_ivar.h).
 #include "runtime/runtime.h"
+#include "substrate/hook_ivar.h"
 
 #pragma GCC visibility push(default)
 

@@ -2,12 +2,17 @@
 // Public constants of the platform's UI framework, with the C++ types their methods take:
 // NSInteger for enumerations, NSUInteger for option sets (control states and events, rect
 // edges, swipe directions). A send must pass exactly these types (see runtime-notes).
+//
+// They are uikit::UIControlStateNormal and so on; `using namespace uikit::constants` brings
+// these names alone into a scope.
 #include "runtime/types.h"
 
 namespace uikit {
 
 using objc::NSInteger;
 using objc::NSUInteger;
+
+inline namespace constants {
 
 // ---- controls -------------------------------------------------------------------------------
 inline constexpr NSUInteger UIControlStateNormal = 0;
@@ -244,6 +249,8 @@ inline constexpr NSInteger UIStatusBarStyleLightContent = 1;
 inline constexpr NSInteger UIApplicationStateActive = 0;
 inline constexpr NSInteger UIApplicationStateInactive = 1;
 inline constexpr NSInteger UIApplicationStateBackground = 2;
+
+} // namespace constants
 
 // ---- animation ------------------------------------------------------------------------------
 // How long an animated transition (push, pop, presentation, dismissal, alert dismissal) takes
