@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kOpenPadlockImage = "/Library/Application Support/Brimolt/unlockIcon1.png";
 constexpr const char* kClosedPadlockImage = "/Library/Application Support/Brimolt/lockIcon1.png";
-constexpr NSInteger UIViewContentModeScaleAspectFit = 1;
 
 void setFrame(id view, CGRect frame) {
     send<void>(view, OBJC_SEL("setFrame:"), frame);

@@ -9,12 +9,6 @@ namespace brimolt::chatlock {
 
 namespace {
 
-constexpr NSInteger UITableViewStylePlain = 0;
-constexpr NSInteger UITableViewCellStyleDefault = 0;
-constexpr NSInteger UITableViewCellEditingStyleDelete = 1;
-constexpr NSInteger UITableViewRowAnimationFade = 0;
-constexpr NSInteger UIBarButtonSystemItemCompose = 7;
-
 Ref<> color(const char* selector) {
     return send<Ref<>>(objc::objc_getClass("UIColor"), selector);
 }

@@ -14,9 +14,6 @@ namespace brimolt::chatlock {
 
 namespace {
 
-constexpr NSUInteger UIControlStateNormal = 0, UIControlStateHighlighted = 1;
-constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
-
 Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
     return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
 }

@@ -1,5 +1,6 @@
 #include "components/music_library_exporter.h"
 
+#include "avfoundation/av_asset_export_session.h"
 #include "common/suite.h"
 #include "dispatch/dispatch.h"
 
@@ -11,8 +12,6 @@ namespace brimolt::components {
 namespace {
 
 constexpr const char* kClassName = "MusicLibraryExporter";
-constexpr NSInteger kStatusCompleted = 3;
-constexpr NSInteger kStatusFailed = 4;
 
 struct MusicLibraryExporterObject : objc::Object {
     Ref<> session;
@@ -201,9 +200,9 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
             auto* me = asExporter(exporter.get());
             me->status = send<NSInteger>(me->session, OBJC_SEL("status"));
             me->error = send<Ref<>>(me->session, OBJC_SEL("error"));
-            if (viaMovie && me->status == kStatusCompleted) {
+            if (viaMovie && me->status == avfoundation::AVAssetExportSessionStatusCompleted) {
                 if (auto reason = copyMediaData(moviePath, destination)) {
-                    me->status = kStatusFailed;
+                    me->status = avfoundation::AVAssetExportSessionStatusFailed;
                     me->error = failure(*reason);
                 }
             }

@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* kClassName = "BRTPhotoBrowser";
 constexpr CGFloat kToolbarHeight = 44;
-constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
-constexpr NSUInteger kSwipeRight = 1 << 0;
-constexpr NSUInteger kSwipeLeft = 1 << 1;
 
 bool viewLoaded(id browser) {
     return send<BOOL>(browser, OBJC_SEL("isViewLoaded"));
@@ -50,7 +47,7 @@ void buildViews(id browser) {
     CGRect bounds = ui::boundsOf(view);
 
     Ref<> paging = ui::makeView("UIView", bounds);
-    ui::setAutoresizingMask(paging, kFlexibleWidthAndHeight);
+    ui::setAutoresizingMask(paging, UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     ui::setClipsToBounds(paging, true);
     ui::addSubview(view, paging);
     MSHookIvar<id>(browser, kPagingView) = paging;
@@ -59,8 +56,10 @@ void buildViews(id browser) {
     ui::addSubview(paging, page);
     MSHookIvar<id>(browser, kPageView) = page;
     addRecognizer(paging, "UITapGestureRecognizer", browser, OBJC_SEL("pagerTapped:"));
-    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoNextPage"), kSwipeLeft);
-    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoPreviousPage"), kSwipeRight);
+    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoNextPage"),
+                  UISwipeGestureRecognizerDirectionLeft);
+    addRecognizer(paging, "UISwipeGestureRecognizer", browser, OBJC_SEL("gotoPreviousPage"),
+                  UISwipeGestureRecognizerDirectionRight);
 
     Ref<> grid = ui::makeView("BRTPhotoGridView", bounds);
     send<void>(grid, OBJC_SEL("setBrowser:"), browser);

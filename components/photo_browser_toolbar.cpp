@@ -8,15 +8,10 @@ namespace brimolt::components::browser {
 
 namespace {
 
-constexpr NSInteger kBarButtonItemStylePlain = 0;
-constexpr NSInteger kBarButtonSystemItemFlexibleSpace = 5;
-constexpr NSInteger kBarButtonSystemItemAction = 9;
-constexpr NSUInteger kFlexibleWidthAndTopMargin = (1 << 1) | (1 << 3);
-
 Ref<> titledItem(const char* title, id target, const char* action) {
     Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
     return send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), ns::str(title),
-                       kBarButtonItemStylePlain, target, sel_registerName(action));
+                       UIBarButtonItemStylePlain, target, sel_registerName(action));
 }
 
 Ref<> systemItem(NSInteger kind, id target, SEL action) {
@@ -25,14 +20,14 @@ Ref<> systemItem(NSInteger kind, id target, SEL action) {
 }
 
 Ref<> flexibleSpace() {
-    return systemItem(kBarButtonSystemItemFlexibleSpace, nullptr, nullptr);
+    return systemItem(UIBarButtonSystemItemFlexibleSpace, nullptr, nullptr);
 }
 
 } // namespace
 
 Ref<> makeToolbar(id, CGRect frame) {
     Ref<> toolbar = ui::makeView("BRTPhotoToolbar", frame);
-    ui::setAutoresizingMask(toolbar, kFlexibleWidthAndTopMargin);
+    ui::setAutoresizingMask(toolbar, UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
     return toolbar;
 }
 
@@ -60,7 +55,7 @@ void updateToolbarItems(id browser) {
         ns::add(items, flexibleSpace());
     }
     if (MSHookIvar<BOOL>(browser, kDisplayActionButton) && !onGrid) {
-        Ref<> share = systemItem(kBarButtonSystemItemAction, browser, OBJC_SEL("actionButtonPressed:"));
+        Ref<> share = systemItem(UIBarButtonSystemItemAction, browser, OBJC_SEL("actionButtonPressed:"));
         send<void>(share, OBJC_SEL("setTitle:"), ns::str(kShareButtonTitle));
         send<void>(share, OBJC_SEL("setEnabled:"), count > 0);
         ns::add(items, share);

@@ -14,8 +14,6 @@ namespace {
 constexpr CGFloat kTargetCellSize = 75;
 constexpr CGFloat kSpacing = 4;
 constexpr NSUInteger kMinimumColumns = 3;
-constexpr NSInteger kContentModeScaleAspectFill = 2;
-constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
 
 constexpr const char* kGridClass = "BRTPhotoGridView";
 constexpr const char* kCellClass = "BRTPhotoGridCell";
@@ -108,8 +106,9 @@ void defineCellClass(Runtime& rt) {
         ui::setBackgroundColor(cell, ui::color(0.2, 0.2, 0.2, 1));
         ui::setClipsToBounds(cell, true);
         Ref<> imageView = ui::makeView("UIImageView", ui::boundsOf(cell));
-        send<void>(imageView, OBJC_SEL("setContentMode:"), kContentModeScaleAspectFill);
-        ui::setAutoresizingMask(imageView, kFlexibleWidthAndHeight);
+        send<void>(imageView, OBJC_SEL("setContentMode:"), UIViewContentModeScaleAspectFill);
+        ui::setAutoresizingMask(imageView,
+                                UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         ui::addSubview(cell, imageView);
         MSHookIvar<id>(cell, kImageView) = imageView;
         Ref<> tap = send<Ref<>>(objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc"));
@@ -148,7 +147,7 @@ void defineGridClass(Runtime& rt) {
         if (!grid)
             return grid;
         ui::setBackgroundColor(grid, ui::namedColor("blackColor"));
-        ui::setAutoresizingMask(grid, kFlexibleWidthAndHeight);
+        ui::setAutoresizingMask(grid, UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         return grid;
     });
     b.method("browser", [](id self, SEL) -> Ref<> { return MSHookIvar<id>(self, kBrowser); });

@@ -15,9 +15,6 @@ constexpr const char* kFailureLabel = "_failureLabel";
 constexpr const char* kZoomPhotosToFill = "_zoomPhotosToFill";
 constexpr const char* kZoomScale = "_zoomScale";
 constexpr const char* kFilled = "_filled";
-constexpr NSInteger kTextAlignmentCenter = 1;
-constexpr NSUInteger kFlexibleWidthAndHeight = (1 << 1) | (1 << 4);
-constexpr NSUInteger kFlexibleMargins = (1 << 0) | (1 << 2) | (1 << 3) | (1 << 5);
 constexpr CGFloat kFailureLabelHeight = 30;
 
 // The photo's full image, loading it when it is not there yet; nil when it has none.
@@ -92,7 +89,7 @@ void definePhotoPageViewClass(Runtime& rt) {
             return page;
         ui::setBackgroundColor(page, ui::namedColor("blackColor"));
         ui::setClipsToBounds(page, true);
-        ui::setAutoresizingMask(page, kFlexibleWidthAndHeight);
+        ui::setAutoresizingMask(page, UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         MSHookIvar<CGFloat>(page, kZoomScale) = 1;
 
         Ref<> imageView = ui::makeView("UIImageView", ui::boundsOf(page));
@@ -100,10 +97,12 @@ void definePhotoPageViewClass(Runtime& rt) {
         MSHookIvar<id>(page, kImageView) = imageView;
 
         Ref<> failure = ui::makeLabel({}, kFailedToLoadText);
-        send<void>(failure, OBJC_SEL("setTextAlignment:"), kTextAlignmentCenter);
+        send<void>(failure, OBJC_SEL("setTextAlignment:"), NSTextAlignmentCenter);
         send<void>(failure, OBJC_SEL("setTextColor:"), ui::namedColor("lightGrayColor"));
         ui::setBackgroundColor(failure, ui::namedColor("clearColor"));
-        ui::setAutoresizingMask(failure, kFlexibleMargins);
+        ui::setAutoresizingMask(
+            failure, UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+                         UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
         ui::setHidden(failure, true);
         ui::addSubview(page, failure);
         MSHookIvar<id>(page, kFailureLabel) = failure;

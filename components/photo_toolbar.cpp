@@ -12,9 +12,6 @@ namespace {
 constexpr const char* kClassName = "BRTPhotoToolbar";
 constexpr const char* kItems = "_items";
 constexpr const char* kButtons = "_buttons"; // NSArray parallel to the items; NSNull for spaces
-constexpr NSInteger kButtonTypeSystem = 1;
-constexpr NSUInteger kControlStateNormal = 0;
-constexpr NSUInteger kControlEventTouchUpInside = 1 << 6;
 
 bool isSpace(id item) {
     return !send<Ref<>>(item, OBJC_SEL("title")) && send<SEL>(item, OBJC_SEL("action")) == nullptr;
@@ -52,12 +49,13 @@ void showItems(id toolbar, id items) {
             ns::add(buttons, ns::null());
             continue;
         }
-        Ref<> button = send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), kButtonTypeSystem);
+        Ref<> button =
+            send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), UIButtonTypeSystem);
         send<void>(button, OBJC_SEL("setTitle:forState:"), send<Ref<>>(item, OBJC_SEL("title")),
-                   kControlStateNormal);
+                   UIControlStateNormal);
         send<void>(button, OBJC_SEL("setEnabled:"), send<BOOL>(item, OBJC_SEL("isEnabled")));
         send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), toolbar,
-                   OBJC_SEL("itemButtonTapped:"), kControlEventTouchUpInside);
+                   OBJC_SEL("itemButtonTapped:"), UIControlEventTouchUpInside);
         ui::addSubview(toolbar, button);
         ns::add(buttons, button);
     }

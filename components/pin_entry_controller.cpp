@@ -22,10 +22,6 @@ constexpr const char* kBottomButton = "_bottomButton";
 
 constexpr const char* kStringsTable = "PinEntry";
 constexpr NSUInteger kDefaultPinLength = 4;
-constexpr NSUInteger UIControlStateNormal = 0;
-constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
-constexpr NSInteger UIButtonTypeCustom = 0;
-constexpr NSInteger NSTextAlignmentCenter = 1;
 constexpr CGFloat kCircleSize = 14;
 constexpr CGFloat kCircleGap = 22;
 

@@ -31,7 +31,7 @@ HUDState* hudState() {
 Ref<> makeLabel(id parent, CGRect frame) {
     Ref<> label = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UILabel"), OBJC_SEL("alloc")),
                                     OBJC_SEL("initWithFrame:"), frame);
-    objc::send<void>(label, OBJC_SEL("setTextAlignment:"), NSInteger{1}); // centred
+    objc::send<void>(label, OBJC_SEL("setTextAlignment:"), NSTextAlignmentCenter);
     objc::send<void>(parent, OBJC_SEL("addSubview:"), label.get());
     return label;
 }

@@ -6,6 +6,7 @@
 #include "musicapp/music_app.h"
 
 #include "common/suite.h"
+#include "messageui/constants.h"
 
 #include <array>
 
@@ -35,11 +36,11 @@ constexpr std::array<ComposerActivityKind, 2> kKinds{{
     {"QMMailActivity", "QMMailActivityItem", "onMailActivitySelected",
      "setOnMailActivitySelected:", "mailActivityItemWithSelectionHandler:", "_activityItem", "activityItem",
      "setActivityItem:", "Mail", "mailActivity.png", "MFMailComposeViewController", "canSendMail",
-     "setMailComposeDelegate:", true, 2 /* MFMailComposeResultSent */},
+     "setMailComposeDelegate:", true, messageui::MFMailComposeResultSent},
     {"QMTextActivity", "QMTextActivityItem", "onTextActivitySelected", "setOnTextActivitySelected:",
      "textActivityItemWithSelectionHandler:", "_textActivityItem", "textActivityItem",
      "setTextActivityItem:", "Message", "textActivity.png", "MFMessageComposeViewController", "canSendText",
-     "setMessageComposeDelegate:", false, 1 /* MessageComposeResultSent */},
+     "setMessageComposeDelegate:", false, messageui::MessageComposeResultSent},
 }};
 
 bool isItemOf(id item, const ComposerActivityKind& kind) {

@@ -15,8 +15,6 @@ namespace brimolt::musicapp {
 
 namespace {
 
-constexpr NSInteger kPhoneIdiom = 0;
-
 // The rectangle is read and written whole under this lock.
 std::mutex& rectLock() {
     static std::mutex lock;
@@ -37,7 +35,7 @@ bool isPad() {
     Ref<> device = currentDevice();
     if (!objc::objc_responds(device, OBJC_SEL("userInterfaceIdiom")))
         return false;
-    return objc::send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) != kPhoneIdiom;
+    return objc::send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) != UIUserInterfaceIdiomPhone;
 }
 
 Ref<> get(id self, const char* getter) {

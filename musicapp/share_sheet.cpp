@@ -8,8 +8,6 @@ namespace brimolt::musicapp {
 
 namespace {
 
-constexpr NSInteger kFlipHorizontal = 1;
-
 Ref<> newOf(const char* cls) {
     return send<Ref<>>(send<Ref<>>(objc_getClass(cls), OBJC_SEL("alloc")), OBJC_SEL("init"));
 }
@@ -36,7 +34,7 @@ Ref<> mailSelectionHandler(const Ref<>& bodyHTML, const Ref<>& songURL, const Re
         if (data)
             send<void>(composer, OBJC_SEL("addAttachmentData:mimeType:fileName:"), data.get(),
                        ns::str("audio/mpeg").get(), attachmentName(extension).get());
-        send<void>(composer, OBJC_SEL("setModalTransitionStyle:"), kFlipHorizontal);
+        send<void>(composer, OBJC_SEL("setModalTransitionStyle:"), UIModalTransitionStyleFlipHorizontal);
     });
 }
 
@@ -50,7 +48,7 @@ Ref<> textSelectionHandler(const Ref<>& songURL, const Ref<>& extension) {
         if (data)
             send<BOOL>(composer, OBJC_SEL("addAttachmentData:typeIdentifier:filename:"), data.get(),
                        ns::str("public.audio").get(), attachmentName(extension).get());
-        send<void>(composer, OBJC_SEL("setModalTransitionStyle:"), kFlipHorizontal);
+        send<void>(composer, OBJC_SEL("setModalTransitionStyle:"), UIModalTransitionStyleFlipHorizontal);
     });
 }
 

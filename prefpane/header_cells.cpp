@@ -11,7 +11,6 @@ namespace brimolt::prefpane {
 
 namespace {
 
-constexpr NSInteger kUserInterfaceIdiomPhone = 0;
 constexpr CGFloat kPhoneHeight = 192.0;
 constexpr CGFloat kOtherHeight = 384.0;
 
@@ -20,7 +19,7 @@ bool isPhone() {
     Ref<> device = send<Ref<>>(objc_getClass("UIDevice"), OBJC_SEL("currentDevice"));
     if (!objc_responds(device, OBJC_SEL("userInterfaceIdiom")))
         return true;
-    return send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) == kUserInterfaceIdiomPhone;
+    return send<NSInteger>(device, OBJC_SEL("userInterfaceIdiom")) == UIUserInterfaceIdiomPhone;
 }
 
 // An image view of a png of the bundle, at the view's top left in the image's own size; empty
@@ -43,7 +42,7 @@ void defineHeaderCell(const char* className, bool purpleBackground) {
     b.ivar("_imageView", "@", IvarOwnership::Weak);
     b.method("initWithSpecifier:", [className, purpleBackground](id self, SEL, id specifier) -> Ref<> {
         Ref<> me = superSend<Ref<>>(className, self, OBJC_SEL("initWithStyle:reuseIdentifier:specifier:"),
-                                    NSInteger{0}, ns::str("headerCell"), specifier);
+                                    UITableViewCellStyleDefault, ns::str("headerCell"), specifier);
         if (!me)
             return nullptr;
         if (purpleBackground) {

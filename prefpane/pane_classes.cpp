@@ -13,8 +13,6 @@ namespace brimolt::prefpane {
 
 namespace {
 
-constexpr NSInteger kBarButtonItemStylePlain = 0;
-
 struct PaneDescription {
     const char* className;
     const char* listName;
@@ -74,7 +72,7 @@ void definePane(const PaneDescription& pane, bool withColorRows) {
     b.method("loadView", [className](id self, SEL sel) {
         Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
         item = send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), mainBundleString("Share"),
-                           kBarButtonItemStylePlain, self, OBJC_SEL("shareTapped:"));
+                           UIBarButtonItemStylePlain, self, OBJC_SEL("shareTapped:"));
         send<void>(send<Ref<>>(self, OBJC_SEL("navigationItem")), OBJC_SEL("setRightBarButtonItem:"),
                    item.get());
         superSend<void>(className, self, sel);

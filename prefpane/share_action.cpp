@@ -7,9 +7,7 @@
 
 namespace brimolt::prefpane {
 
-namespace {
-constexpr NSUInteger kASCIIStringEncoding = 1;
-}
+namespace {}
 
 Ref<> shareText() {
     std::string key =
@@ -33,7 +31,7 @@ void sharePaneText(id pane) {
     Class sheetClass = objc_getClass("UIActivityViewController");
     if (!sheetClass) {
         Ref<> escaped =
-            send<Ref<>>(text, OBJC_SEL("stringByAddingPercentEscapesUsingEncoding:"), kASCIIStringEncoding);
+            send<Ref<>>(text, OBJC_SEL("stringByAddingPercentEscapesUsingEncoding:"), NSASCIIStringEncoding);
         // Text that cannot be escaped in ASCII leaves the form empty rather than sending nil on.
         std::string address =
             std::string(kTweetFormBase) + "/intent/tweet?text=" + (escaped ? ns::toStd(escaped) : "");

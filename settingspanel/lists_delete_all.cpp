@@ -8,7 +8,6 @@
 namespace brimolt::settingspanel {
 
 namespace {
-constexpr NSInteger UIBarButtonItemStylePlain = 0;
 
 // Sends a message without arguments that answers an object, or answers nil where the receiver
 // does not have that method (a messenger version without it).

@@ -10,8 +10,6 @@
 namespace brimolt::settingspanel {
 
 namespace {
-constexpr NSUInteger UIControlStateNormal = 0, UIControlStateHighlighted = 1;
-constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
 // The later versions' panel reaches this far below the bottom of the screen's view.
 constexpr CGFloat kNewPanelExtraHeight = 55;
 

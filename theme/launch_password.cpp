@@ -12,13 +12,6 @@ namespace {
 constexpr NSInteger kCancelButton = 0;
 constexpr NSInteger kLaunchButton = 1;
 
-// The password field's keyboard and entry: a clear button while editing, numbers and
-// punctuation, the alert keyboard, no autocorrection, hidden characters.
-constexpr NSInteger UITextFieldViewModeWhileEditing = 1;
-constexpr NSInteger UIKeyboardTypeNumbersAndPunctuation = 2;
-constexpr NSInteger UIKeyboardAppearanceAlert = 1;
-constexpr NSInteger UITextAutocorrectionTypeNo = 1;
-
 constexpr double kKillDelaySeconds = 0.5;
 
 Ref<> makeAlert(const char* title, const char* message, id delegate, const char* cancel, const char* other) {
@@ -54,6 +47,8 @@ void LaunchPassword::showPasswordAlert(id delegate) {
                                delegate, "Cancel", "Launch");
     send<Ref<>>(passwordAlert_, OBJC_SEL("addTextFieldWithValue:label:"), ns::str(""), ns::str("Password"));
     passwordField_ = send<Ref<>>(passwordAlert_, OBJC_SEL("textFieldAtIndex:"), NSInteger{0});
+    // The password field's keyboard and entry: a clear button while editing, numbers and
+    // punctuation, the alert keyboard, no autocorrection, hidden characters.
     send<void>(passwordField_, OBJC_SEL("setClearButtonMode:"), UITextFieldViewModeWhileEditing);
     send<void>(passwordField_, OBJC_SEL("setKeyboardType:"), UIKeyboardTypeNumbersAndPunctuation);
     send<void>(passwordField_, OBJC_SEL("setKeyboardAppearance:"), UIKeyboardAppearanceAlert);

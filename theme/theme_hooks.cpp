@@ -9,9 +9,6 @@ namespace brimolt::theme {
 
 namespace {
 
-// The value of the platform's UITextAttributeTextColor key of text attributes.
-constexpr const char* UITextAttributeTextColor = "UITextAttributeTextColor";
-
 void setIfPresent(id target, SEL setter, id color) {
     if (target && color)
         send<void>(target, setter, color);

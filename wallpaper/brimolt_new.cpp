@@ -17,9 +17,6 @@ constexpr const char* kWallpaperScreen = "WallpaperSourceViewController";
 constexpr const char* kPhoneWallpapers = "/Library/Wallpaper/iPhone/";
 constexpr const char* kPadWallpapers = "/Library/Wallpaper/iPad/";
 constexpr const char* kSuiteWallpapers = "/Library/Application Support/Brimolt/Wallpapers/";
-constexpr NSUInteger UIControlStateNormal = 0, UIControlStateHighlighted = 1;
-constexpr NSUInteger UIControlEventTouchUpInside = 1 << 6;
-constexpr NSUInteger UIRectEdgeTop = 1;
 
 Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
     return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);

@@ -8,7 +8,6 @@ namespace brimolt::wallpaper {
 namespace {
 constexpr const char* kPadIcon = "/Library/Application Support/Brimolt/WALPActivityIpad.png";
 constexpr const char* kPhoneIcon = "/Library/Application Support/Brimolt/WALPActivityiPhone.png";
-constexpr NSInteger UIUserInterfaceIdiomPad = 1;
 
 bool isImage(id item) {
     return object_isKindOfClass(item, objc_getClass("UIImage"));

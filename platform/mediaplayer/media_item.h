@@ -1,24 +1,14 @@
 #pragma once
 // MPMediaItem, MPMediaItemCollection and MPMediaQuery over the device's music library
-// (music_library.h). An item answers valueForProperty: with the properties below; a protected
-// song answers no asset URL.
+// (music_library.h). An item answers valueForProperty: with the properties of constants.h; a
+// protected song answers no asset URL.
+#include "mediaplayer/constants.h"
 #include "mediaplayer/music_library.h"
 #include "runtime/runtime.h"
 
 #include <vector>
 
 namespace mediaplayer {
-
-inline constexpr const char* MPMediaItemPropertyPersistentID = "persistentID";
-inline constexpr const char* MPMediaItemPropertyMediaType = "mediaType";
-inline constexpr const char* MPMediaItemPropertyTitle = "title";
-inline constexpr const char* MPMediaItemPropertyArtist = "artist";
-inline constexpr const char* MPMediaItemPropertyAlbumTitle = "albumTitle";
-inline constexpr const char* MPMediaItemPropertyPlaybackDuration = "playbackDuration";
-inline constexpr const char* MPMediaItemPropertyAssetURL = "assetURL";
-
-inline constexpr objc::NSUInteger MPMediaTypeMusic = 1;
-inline constexpr objc::NSUInteger MPMediaTypeAnyAudio = 0xFF;
 
 struct MPMediaItemObject : objc::Object {
     LibrarySong song;

@@ -8,16 +8,10 @@
 // affair.
 #include "uikit/ui_view_controller.h"
 
+#include "messageui/constants.h"
 #include "messageui/outgoing_messages.h"
 
 namespace messageui {
-
-inline constexpr objc::NSInteger MFMailComposeResultCancelled = 0;
-inline constexpr objc::NSInteger MFMailComposeResultSaved = 1;
-inline constexpr objc::NSInteger MFMailComposeResultSent = 2;
-inline constexpr objc::NSInteger MFMailComposeResultFailed = 3;
-inline constexpr const char* MFMailComposeErrorDomain = "MFMailComposeErrorDomain";
-inline constexpr objc::NSInteger MFMailComposeErrorCodeSendFailed = 1;
 
 struct MFMailComposeViewControllerObject : uikit::UIViewControllerObject {
     objc::Weak<> mailComposeDelegate; // not owned

@@ -8,13 +8,10 @@
 // composer is its affair.
 #include "uikit/ui_view_controller.h"
 
+#include "messageui/constants.h"
 #include "messageui/outgoing_messages.h"
 
 namespace messageui {
-
-inline constexpr objc::NSInteger MessageComposeResultCancelled = 0;
-inline constexpr objc::NSInteger MessageComposeResultSent = 1;
-inline constexpr objc::NSInteger MessageComposeResultFailed = 2;
 
 struct MFMessageComposeViewControllerObject : uikit::UIViewControllerObject {
     objc::Weak<> messageComposeDelegate; // not owned

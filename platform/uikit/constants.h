@@ -61,6 +61,10 @@ inline constexpr NSUInteger UIViewAutoresizingFlexibleTopMargin = 1 << 3;
 inline constexpr NSUInteger UIViewAutoresizingFlexibleHeight = 1 << 4;
 inline constexpr NSUInteger UIViewAutoresizingFlexibleBottomMargin = 1 << 5;
 
+// Keys of text attributes (a navigation bar's title, a bar item's title).
+inline constexpr const char* NSForegroundColorAttributeName = "NSColor";
+inline constexpr const char* UITextAttributeTextColor = "UITextAttributeTextColor";
+
 inline constexpr NSInteger NSTextAlignmentLeft = 0;
 inline constexpr NSInteger NSTextAlignmentCenter = 1;
 inline constexpr NSInteger NSTextAlignmentRight = 2;

@@ -23,7 +23,7 @@ constexpr double kMargin = 8;
 Ref<> titleColor(UINavigationBarObject* self) {
     if (!self->titleTextAttributes)
         return nullptr;
-    for (const char* key : {"NSColor", "UITextAttributeTextColor"})
+    for (const char* key : {NSForegroundColorAttributeName, UITextAttributeTextColor})
         if (Ref<> c = ns::get(self->titleTextAttributes, key))
             return c;
     return nullptr;
