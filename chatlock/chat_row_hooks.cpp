@@ -15,14 +15,10 @@ namespace {
 constexpr const char* kOpenPadlockImage = "/Library/Application Support/Brimolt/unlockIcon1.png";
 constexpr const char* kClosedPadlockImage = "/Library/Application Support/Brimolt/lockIcon1.png";
 
-void setFrame(id view, CGRect frame) {
-    send<void>(view, OBJC_SEL("setFrame:"), frame);
-}
-
 // The swipe options keep the more and delete buttons to the left, leaving room for the padlock.
 void layOutEditOptions(id options) {
-    setFrame(askHost(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
-    setFrame(askHost(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
+    ui::setFrame(askHost(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
+    ui::setFrame(askHost(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
 }
 
 Ref<> padlock(id row, const char* imagePath, SEL action) {

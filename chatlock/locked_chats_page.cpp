@@ -9,10 +9,6 @@ namespace brimolt::chatlock {
 
 namespace {
 
-Ref<> color(const char* selector) {
-    return send<Ref<>>(objc::objc_getClass("UIColor"), selector);
-}
-
 // The names of a list read from the file: an entry that is not a string (a file damaged or
 // written by hand) is passed over, as the locked test passes it over, since a row's label
 // cannot show it.
@@ -43,7 +39,7 @@ void viewDidLoad(id page) {
     send<void>(table, OBJC_SEL("setDataSource:"), page);
     send<void>(table, OBJC_SEL("setDelegate:"), page);
     send<void>(table, OBJC_SEL("setEditing:"), false);
-    send<void>(table, OBJC_SEL("setBackgroundColor:"), color("whiteColor"));
+    send<void>(table, OBJC_SEL("setBackgroundColor:"), ui::namedColor("whiteColor"));
     send<void>(send<Ref<>>(page, OBJC_SEL("view")), OBJC_SEL("addSubview:"), table);
 
     if (store::listFileExists()) {
@@ -77,9 +73,9 @@ Ref<> cellForRow(id page, id table, id indexPath) {
                      : nullptr;
     Ref<> textLabel = send<Ref<>>(cell, OBJC_SEL("textLabel"));
     send<void>(textLabel, OBJC_SEL("setText:"), name);
-    send<void>(textLabel, OBJC_SEL("setTextColor:"), color("darkTextColor"));
+    send<void>(textLabel, OBJC_SEL("setTextColor:"), ui::namedColor("darkTextColor"));
     send<void>(send<Ref<>>(cell, OBJC_SEL("detailTextLabel")), OBJC_SEL("setTextColor:"),
-               color("darkTextColor"));
+               ui::namedColor("darkTextColor"));
     return cell;
 }
 

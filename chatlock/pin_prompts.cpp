@@ -10,8 +10,7 @@ void showPinPrompt(std::string_view title, id delegate, id presenter, bool cance
     Ref<> screen = send<Ref<>>(objc_getClass(components::kPinEntryClassName), OBJC_SEL("alloc"));
     screen = send<Ref<>>(screen, OBJC_SEL("initWithDelegate:"), delegate);
     send<void>(screen, OBJC_SEL("setPromptTitle:"), ns::str(title));
-    Ref<> color = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
-                              CGFloat(0.012), CGFloat(0.071), CGFloat(0.365), CGFloat(1.0));
+    Ref<> color = ui::color(0.012, 0.071, 0.365, 1.0);
     send<void>(screen, OBJC_SEL("setPromptColor:"), color);
     // Views have a tint colour from iOS 7 on; on iOS 6 the screen goes without.
     Ref<> view = send<Ref<>>(screen, OBJC_SEL("view"));
@@ -19,8 +18,7 @@ void showPinPrompt(std::string_view title, id delegate, id presenter, bool cance
         send<void>(view, OBJC_SEL("setTintColor:"), color);
     if (!cancellable)
         send<void>(screen, OBJC_SEL("setCancellable:"), false);
-    send<void>(screen, OBJC_SEL("setBackgroundColor:"),
-               send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
+    send<void>(screen, OBJC_SEL("setBackgroundColor:"), ui::namedColor("whiteColor"));
     send<void>(presenter, OBJC_SEL("presentViewController:animated:completion:"), screen, true,
                static_cast<id>(nullptr));
 }

@@ -12,14 +12,6 @@
 
 namespace brimolt::chatlock {
 
-namespace {
-
-Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
-    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
-}
-
-} // namespace
-
 void ChatProtection::installPrivacyScreen(MethodInstaller& installer) {
     installer.replace<void(BOOL)>(kPrivacyScreenClass,
                                   "viewWillAppear:", [this](auto original, id self, SEL cmd, BOOL animated) {
@@ -38,13 +30,13 @@ void ChatProtection::privacyScreenWillAppear(id screen) {
     Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
     button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(116, 300, 86, 86), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("Lock Chat"), UIControlStateNormal);
-    Ref<> white = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
+    Ref<> white = ui::namedColor("whiteColor");
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateNormal);
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateHighlighted);
     send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, OBJC_SEL("lockWasPressed"),
                UIControlEventTouchUpInside);
-    send<void>(button, OBJC_SEL("setBackgroundColor:"), color(0.3, 0.0, 1.0, 1.0));
-    send<void>(button, OBJC_SEL("setTapCircleColor:"), color(1.0, 0.0, 1.0, 0.6));
+    send<void>(button, OBJC_SEL("setBackgroundColor:"), ui::color(0.3, 0.0, 1.0, 1.0));
+    send<void>(button, OBJC_SEL("setTapCircleColor:"), ui::color(1.0, 0.0, 1.0, 0.6));
     CGRect frame = send<CGRect>(button, OBJC_SEL("frame"));
     send<void>(button, OBJC_SEL("setCornerRadius:"), frame.size.width / 2);
     send<void>(button, OBJC_SEL("setRippleFromTapLocation:"), false);

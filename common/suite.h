@@ -10,7 +10,8 @@
 //   the substrate   MSHookMessageEx; MSHookIvar<T>(object, "_name"), an instance variable by
 //                   name as a reference
 //   Foundation      ns:: helpers, NSLog and the platform's constants (foundation/ns.h)
-//   UIKit           its constants (UIControlStateNormal, UITableViewStylePlain, ...)
+//   UIKit           its constants (UIControlStateNormal, UITableViewStylePlain, ...); ui:: typed
+//                   wrappers over its sends (ui::makeView, ui::setFrame, ui::color, ...)
 //
 // Every name is the runtime's (objc::) or UIKit's own, brought into namespace brimolt, where
 // all suite code lives.
@@ -20,6 +21,7 @@
 #include "runtime/runtime.h"
 #include "substrate/substrate.h"
 #include "uikit/constants.h"
+#include "uikit/ui_calls.h"
 
 namespace brimolt {
 

@@ -6,7 +6,6 @@
 #include "components/photo_grid_view.h"
 #include "components/photo_page_view.h"
 #include "components/photo_toolbar.h"
-#include "components/ui_calls.h"
 
 #include <algorithm>
 #include <optional>

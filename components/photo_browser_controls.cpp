@@ -3,7 +3,6 @@
 // while the grid shows, while the browser has no photos, or when asked to stay for good.
 #include "common/suite.h"
 #include "components/photo_browser_parts.h"
-#include "components/ui_calls.h"
 #include "device/process.h"
 
 namespace brimolt::components::browser {

@@ -2,7 +2,6 @@
 // next arrows (when shown) and the share button (when shown), and the title "3 of 7".
 #include "common/suite.h"
 #include "components/photo_browser_parts.h"
-#include "components/ui_calls.h"
 
 namespace brimolt::components::browser {
 

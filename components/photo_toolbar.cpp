@@ -1,7 +1,6 @@
 #include "components/photo_toolbar.h"
 
 #include "common/suite.h"
-#include "components/ui_calls.h"
 
 #include <vector>
 

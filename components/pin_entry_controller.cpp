@@ -1,7 +1,6 @@
 #include "components/pin_entry_controller.h"
 
 #include "common/suite.h"
-#include "components/ui_calls.h"
 
 #include <algorithm>
 #include <string>

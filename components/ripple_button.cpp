@@ -1,7 +1,6 @@
 #include "components/ripple_button.h"
 
 #include "common/suite.h"
-#include "components/ui_calls.h"
 
 #include <algorithm>
 #include <memory>

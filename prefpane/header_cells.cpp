@@ -46,8 +46,7 @@ void defineHeaderCell(const char* className, bool purpleBackground) {
         if (!me)
             return nullptr;
         if (purpleBackground) {
-            Ref<> purple = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"),
-                                       CGFloat{0.369f}, CGFloat{0.169f}, CGFloat{0.361f}, CGFloat{1.0f});
+            Ref<> purple = ui::color(0.369f, 0.169f, 0.361f, 1.0f);
             send<void>(me, OBJC_SEL("setBackgroundColor:"), purple.get());
         }
         if (isPhone())

@@ -43,13 +43,8 @@ const std::array<ActionButton, 9> kActionButtons{{
 }};
 constexpr CGRect kConnectionStatusFrame{{100, 10}, {120, 50}};
 
-Ref<> color(const Rgba& c) {
-    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), c.red, c.green,
-                       c.blue, c.alpha);
-}
-
-Ref<> namedColor(const char* name) {
-    return send<Ref<>>(objc_getClass("UIColor"), name);
+Ref<> colorOf(const Rgba& c) {
+    return ui::color(c.red, c.green, c.blue, c.alpha);
 }
 
 // What an object answers to a message without arguments, or nil where it has no such method.
@@ -99,14 +94,14 @@ void BRTNewSettings::buildPanel(id screen, bool old) {
         old ? frame : CGRect{{0, 0}, {frame.size.width, frame.size.height + kNewPanelExtraHeight}};
     Ref<> panel = send<Ref<>>(send<Ref<>>(objc_getClass("UIView"), OBJC_SEL("alloc")),
                               OBJC_SEL("initWithFrame:"), panelFrame);
-    send<void>(panel, OBJC_SEL("setBackgroundColor:"), namedColor("whiteColor"));
+    send<void>(panel, OBJC_SEL("setBackgroundColor:"), ui::namedColor("whiteColor"));
     settingsPanelView = panel;
     send<void>(view, OBJC_SEL("addSubview:"), panel.get());
 
     connectionStatusButton = makeConnectionStatusButton(screen, statusLabel, old);
 
     panelButtons.clear();
-    Ref<> white = namedColor("whiteColor");
+    Ref<> white = ui::namedColor("whiteColor");
     for (const ActionButton& spec : kActionButtons) {
         if (spec.laterVersionsOnly && old)
             continue;
@@ -114,8 +109,8 @@ void BRTNewSettings::buildPanel(id screen, bool old) {
         send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str(spec.title), UIControlStateNormal);
         setTitleColor(button, white);
         setAction(button, screen, spec.action);
-        send<void>(button, OBJC_SEL("setBackgroundColor:"), color(spec.background));
-        setRipple(button, color(kTapCircle), true, false);
+        send<void>(button, OBJC_SEL("setBackgroundColor:"), colorOf(spec.background));
+        setRipple(button, colorOf(kTapCircle), true, false);
         panelButtons.push_back(button);
     }
 
@@ -137,8 +132,8 @@ Ref<> BRTNewSettings::makeConnectionStatusButton(id screen, id statusLabel, bool
     send<void>(button, OBJC_SEL("setTitleColor:forState:"),
                askIfAnswers(label(), OBJC_SEL("textColor")).get(), UIControlStateHighlighted);
     setAction(button, screen, "updateConnectionStatus");
-    send<void>(button, OBJC_SEL("setBackgroundColor:"), namedColor("whiteColor"));
-    setRipple(button, namedColor("clearColor"), false, true);
+    send<void>(button, OBJC_SEL("setBackgroundColor:"), ui::namedColor("whiteColor"));
+    setRipple(button, ui::namedColor("clearColor"), false, true);
     return button;
 }
 

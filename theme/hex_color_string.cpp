@@ -71,8 +71,7 @@ Ref<> colorFromHexString(id value) {
     const float red = static_cast<float>((n >> 16) & 0xFF) / 255.0f;
     const float green = static_cast<float>((n >> 8) & 0xFF) / 255.0f;
     const float blue = static_cast<float>(n & 0xFF) / 255.0f;
-    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), CGFloat(red),
-                       CGFloat(green), CGFloat(blue), CGFloat(1.0));
+    return ui::color(red, green, blue, 1.0);
 }
 
 } // namespace brimolt::theme

@@ -18,10 +18,6 @@ constexpr const char* kPhoneWallpapers = "/Library/Wallpaper/iPhone/";
 constexpr const char* kPadWallpapers = "/Library/Wallpaper/iPad/";
 constexpr const char* kSuiteWallpapers = "/Library/Application Support/Brimolt/Wallpapers/";
 
-Ref<> color(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
-    return send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithRed:green:blue:alpha:"), r, g, b, a);
-}
-
 // The names of the entries directly in a folder, in the order the file manager yields them;
 // nothing when the folder does not exist or cannot be listed.
 std::vector<Ref<>> listFolder(const char* folder) {
@@ -131,13 +127,13 @@ void BrimoltNew::addWallpaperButton(id screen) {
     Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
     button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(95, 225, 120, 40), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("New Wallpapers"), UIControlStateNormal);
-    Ref<> white = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor"));
+    Ref<> white = ui::namedColor("whiteColor");
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateNormal);
     send<void>(button, OBJC_SEL("setTitleColor:forState:"), white, UIControlStateHighlighted);
     send<void>(button, OBJC_SEL("addTarget:action:forControlEvents:"), screen, OBJC_SEL("buttonWasPressed"),
                UIControlEventTouchUpInside);
-    send<void>(button, OBJC_SEL("setBackgroundColor:"), color(0.3, 0.0, 1.0, 1.0));
-    send<void>(button, OBJC_SEL("setTapCircleColor:"), color(1.0, 0.0, 1.0, 0.6));
+    send<void>(button, OBJC_SEL("setBackgroundColor:"), ui::color(0.3, 0.0, 1.0, 1.0));
+    send<void>(button, OBJC_SEL("setTapCircleColor:"), ui::color(1.0, 0.0, 1.0, 0.6));
     send<void>(button, OBJC_SEL("setRippleFromTapLocation:"), true);
     send<void>(button, OBJC_SEL("setRippleBeyondBounds:"), false);
     CGRect frame = send<CGRect>(button, OBJC_SEL("frame"));

@@ -6,7 +6,7 @@
 #include "settings_screens.h"
 #include "standin_class.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "uikit/ui_calls.h"
 #include "xmpp_connection.h"
 
 #include "device/device.h"
@@ -52,8 +52,7 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id, id) -> BOOL {
                     sim::Process* p = sim::currentProcess();
                     p->device().log(p, "WhatsApp " + messengerState().build.version + " launching");
-                    standin::setIvarNamed(self, "_window",
-                                          standin::makeView("UIWindow", standin::screenBounds()));
+                    standin::setIvarNamed(self, "_window", ui::makeView("UIWindow", ui::screenBounds()));
                     standin::sendIfAnswers(self, OBJC_SEL("setupRootViewController"));
                     standin::sendIfAnswers(self, OBJC_SEL("loadApplicationUI"));
                     standin::sendIfAnswers(sharedConnection(), OBJC_SEL("connect"));
@@ -83,7 +82,7 @@ void installAppDelegateClass(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL) {
                     Ref<> window = standin::ivarNamed(self, "_window");
                     if (!window) {
-                        window = standin::makeView("UIWindow", standin::screenBounds());
+                        window = ui::makeView("UIWindow", ui::screenBounds());
                         standin::setIvarNamed(self, "_window", window);
                     }
                     standin::sendIfAnswers(self, OBJC_SEL("setupRootViewController"));

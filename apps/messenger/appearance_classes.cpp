@@ -3,7 +3,7 @@
 #include "row_screen.h"
 #include "standin_class.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "uikit/ui_calls.h"
 
 #include "device/process.h"
 
@@ -20,11 +20,11 @@ struct ThemeState {
 };
 
 void layOutHeader(id header) {
-    CGRect bounds = standin::boundsOf(header);
+    CGRect bounds = ui::boundsOf(header);
     CGFloat w = bounds.size.width;
-    standin::setFrame(standin::ivarNamed(header, "_labelFirstLine"), {{0, 2}, {w, 22}});
-    standin::setFrame(standin::ivarNamed(header, "_labelSecondLine"), {{0, 24}, {w, 16}});
-    standin::setFrame(standin::ivarNamed(header, "_labelActivity"), {{0, 24}, {w, 16}});
+    ui::setFrame(standin::ivarNamed(header, "_labelFirstLine"), {{0, 2}, {w, 22}});
+    ui::setFrame(standin::ivarNamed(header, "_labelSecondLine"), {{0, 24}, {w, 16}});
+    ui::setFrame(standin::ivarNamed(header, "_labelActivity"), {{0, 24}, {w, 16}});
 }
 
 } // namespace
@@ -56,12 +56,12 @@ void installAppearanceClasses(Runtime& rt, const MessengerBuild& build) {
                     superSend("_WANoBlurNavigationBar", self, sel);
                     Ref<> gray = standin::ivarNamed(self, "_grayBackgroundView");
                     if (!gray) {
-                        gray = standin::makeView("UIView", standin::boundsOf(self));
-                        standin::setBackgroundColor(gray, standin::color(0.97, 0.97, 0.97));
+                        gray = ui::makeView("UIView", ui::boundsOf(self));
+                        ui::setBackgroundColor(gray, ui::color(0.97, 0.97, 0.97));
                         standin::setIvarNamed(self, "_grayBackgroundView", gray);
                         send<void>(self, OBJC_SEL("insertSubview:atIndex:"), gray.get(), NSInteger{0});
                     }
-                    standin::setFrame(gray, standin::boundsOf(self));
+                    ui::setFrame(gray, ui::boundsOf(self));
                 })
         .build();
 
@@ -73,12 +73,12 @@ void installAppearanceClasses(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL sel, CGRect frame) {
                     Ref<> me = superSend<Ref<>>("MultilineHeaderView", self, sel, frame);
                     for (const char* name : {"_labelFirstLine", "_labelSecondLine", "_labelActivity"}) {
-                        Ref<> label = standin::makeLabel({}, "");
+                        Ref<> label = ui::makeLabel({}, "");
                         send<void>(label, OBJC_SEL("setTextAlignment:"), NSInteger{1}); // centred
-                        standin::addSubview(me, label);
+                        ui::addSubview(me, label);
                         standin::setIvarNamed(me, name, label);
                     }
-                    standin::setHidden(standin::ivarNamed(me, "_labelActivity"), true);
+                    ui::setHidden(standin::ivarNamed(me, "_labelActivity"), true);
                     for (const char* name : {"_labelSecondLine", "_labelActivity"})
                         send<void>(
                             standin::ivarNamed(me, name), OBJC_SEL("setFont:"),

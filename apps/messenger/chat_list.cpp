@@ -4,7 +4,8 @@
 #include "row_screen.h"
 #include "standin_class.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "support/screen_calls.h"
+#include "uikit/ui_calls.h"
 
 #include "foundation/ns.h"
 
@@ -29,17 +30,17 @@ constexpr NSUInteger kTouchUpInside = 1 << 6;
 
 Ref<> optionButton(const char* title, Ref<> background) {
     Ref<> button = send<Ref<>>(objc_getClass("UIButton"), OBJC_SEL("buttonWithType:"), kButtonTypeCustom);
-    standin::setButtonTitle(button, title);
-    send<void>(button, OBJC_SEL("setTitleColor:forState:"), standin::namedColor("whiteColor"), kStateNormal);
-    standin::setBackgroundColor(button, background);
+    ui::setButtonTitle(button, title);
+    send<void>(button, OBJC_SEL("setTitleColor:forState:"), ui::namedColor("whiteColor"), kStateNormal);
+    ui::setBackgroundColor(button, background);
     return button;
 }
 
 void layOutOptions(id options) {
-    CGFloat h = standin::boundsOf(options).size.height;
-    standin::setFrame(standin::ivarNamed(options, "_moreButton"), {{0, 0}, {kOptionsWidth / 2, h}});
-    standin::setFrame(standin::ivarNamed(options, "_deleteButton"),
-                      {{kOptionsWidth / 2, 0}, {kOptionsWidth / 2, h}});
+    CGFloat h = ui::boundsOf(options).size.height;
+    ui::setFrame(standin::ivarNamed(options, "_moreButton"), {{0, 0}, {kOptionsWidth / 2, h}});
+    ui::setFrame(standin::ivarNamed(options, "_deleteButton"),
+                 {{kOptionsWidth / 2, 0}, {kOptionsWidth / 2, h}});
 }
 
 std::vector<Ref<>> sessionsOf(id list) {
@@ -90,10 +91,10 @@ void defineOptionsView(Runtime& rt, const MessengerBuild& build) {
         .method("initWithFrame:",
                 [](id self, SEL sel, CGRect frame) {
                     Ref<> me = superSend<Ref<>>(kOptionsName, self, sel, frame);
-                    Ref<> more = optionButton("More", standin::color(0.78, 0.78, 0.8));
-                    Ref<> del = optionButton("Delete", standin::namedColor("redColor"));
-                    standin::addSubview(me, more);
-                    standin::addSubview(me, del);
+                    Ref<> more = optionButton("More", ui::color(0.78, 0.78, 0.8));
+                    Ref<> del = optionButton("Delete", ui::namedColor("redColor"));
+                    ui::addSubview(me, more);
+                    ui::addSubview(me, del);
                     standin::setIvarNamed(me, "_moreButton", more);
                     standin::setIvarNamed(me, "_deleteButton", del);
                     layOutOptions(me);
@@ -120,24 +121,24 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL sel, NSInteger style, id reuse) {
                     Ref<> me = superSend<Ref<>>(kCellName, self, sel, style, reuse);
                     Ref<> content = send<Ref<>>(me, OBJC_SEL("contentView"));
-                    Ref<> name = standin::makeLabel({}, "");
-                    Ref<> message = standin::makeLabel({}, "");
-                    send<void>(message, OBJC_SEL("setTextColor:"), standin::namedColor("grayColor"));
-                    standin::addSubview(content ? content.get() : me.get(), name);
-                    standin::addSubview(content ? content.get() : me.get(), message);
+                    Ref<> name = ui::makeLabel({}, "");
+                    Ref<> message = ui::makeLabel({}, "");
+                    send<void>(message, OBJC_SEL("setTextColor:"), ui::namedColor("grayColor"));
+                    ui::addSubview(content ? content.get() : me.get(), name);
+                    ui::addSubview(content ? content.get() : me.get(), message);
                     standin::setIvarNamed(me, "_nameLabel", name);
                     standin::setIvarNamed(me, "_messageLabel", message);
 
                     const char* optionsClass = objc_getClass(kOptionsName) ? kOptionsName : "UIView";
-                    Ref<> options = standin::makeView(optionsClass, {{0, 0}, {kOptionsWidth, kRowHeight}});
+                    Ref<> options = ui::makeView(optionsClass, {{0, 0}, {kOptionsWidth, kRowHeight}});
                     send<void>(standin::sendIfAnswers<Ref<>>(options, OBJC_SEL("deleteButton")),
                                OBJC_SEL("addTarget:action:forControlEvents:"), me.get(),
                                OBJC_SEL("deleteChat"), kTouchUpInside);
                     send<void>(standin::sendIfAnswers<Ref<>>(options, OBJC_SEL("moreButton")),
                                OBJC_SEL("addTarget:action:forControlEvents:"), me.get(),
                                OBJC_SEL("moreOptions"), kTouchUpInside);
-                    standin::setHidden(options, true);
-                    standin::addSubview(me, options);
+                    ui::setHidden(options, true);
+                    ui::addSubview(me, options);
                     standin::setIvarNamed(me, "_editOptionsView", options);
 
                     for (auto [direction, action] : {std::pair{kSwipeLeft, OBJC_SEL("showEditOptions")},
@@ -157,15 +158,15 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, BOOL exit) {
                     Ref<> options = standin::ivarNamed(self, "_editOptionsView");
                     if (Ref<> del = standin::sendIfAnswers<Ref<>>(options, OBJC_SEL("deleteButton")))
-                        standin::setButtonTitle(del, exit ? "Exit" : "Delete");
+                        ui::setButtonTitle(del, exit ? "Exit" : "Delete");
                 })
         .method("showEditOptions",
                 [](id self, SEL) {
-                    standin::setHidden(standin::ivarNamed(self, "_editOptionsView"), false);
+                    ui::setHidden(standin::ivarNamed(self, "_editOptionsView"), false);
                     send<void>(self, OBJC_SEL("setNeedsLayout"));
                 })
         .method("hideEditOptions",
-                [](id self, SEL) { standin::setHidden(standin::ivarNamed(self, "_editOptionsView"), true); })
+                [](id self, SEL) { ui::setHidden(standin::ivarNamed(self, "_editOptionsView"), true); })
         .method("deleteChat",
                 [](id self, SEL) {
                     standin::sendIfAnswers(standin::ivarNamed(self, "_chatList"),
@@ -181,11 +182,11 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
         .method("layoutSubviews",
                 [](id self, SEL sel) {
                     superSend(kCellName, self, sel);
-                    CGFloat w = standin::boundsOf(self).size.width;
-                    standin::setFrame(standin::ivarNamed(self, "_nameLabel"), {{15, 8}, {w - 30, 24}});
-                    standin::setFrame(standin::ivarNamed(self, "_messageLabel"), {{15, 34}, {w - 30, 34}});
-                    standin::setFrame(standin::ivarNamed(self, "_editOptionsView"),
-                                      {{w - kOptionsWidth, 0}, {kOptionsWidth, kRowHeight}});
+                    CGFloat w = ui::boundsOf(self).size.width;
+                    ui::setFrame(standin::ivarNamed(self, "_nameLabel"), {{15, 8}, {w - 30, 24}});
+                    ui::setFrame(standin::ivarNamed(self, "_messageLabel"), {{15, 34}, {w - 30, 34}});
+                    ui::setFrame(standin::ivarNamed(self, "_editOptionsView"),
+                                 {{w - kOptionsWidth, 0}, {kOptionsWidth, kRowHeight}});
                 })
         .build();
 }
@@ -198,7 +199,7 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
         .method("init",
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kListName, self, sel);
-                    standin::setTitle(me, "Chats");
+                    ui::setTitle(me, "Chats");
                     standin::observeNotification(me, OBJC_SEL("chatsDidChange:"),
                                                  kChatsDidChangeNotification);
                     return me;
@@ -211,8 +212,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
         .method("viewDidLoad",
                 [](id self, SEL sel) {
                     superSend(kListName, self, sel);
-                    send<void>(standin::navigationItemOf(self), OBJC_SEL("setLeftBarButtonItem:"),
-                               standin::barButton("Broadcast Lists", self, OBJC_SEL("showBroadcastLists")));
+                    send<void>(ui::navigationItemOf(self), OBJC_SEL("setLeftBarButtonItem:"),
+                               ui::barButton("Broadcast Lists", self, OBJC_SEL("showBroadcastLists")));
                     reloadSessions(self);
                 })
         .method("viewWillAppear:",
@@ -228,7 +229,7 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
         .method("showBroadcastLists",
                 [](id self, SEL) {
                     if (Ref<> lists = standin::newObject("WAListsViewController"))
-                        standin::push(self, lists);
+                        ui::push(self, lists);
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })
         .method("tableView:numberOfRowsInSection:",
@@ -246,8 +247,8 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                     Ref<> nameLabel = standin::sendIfAnswers<Ref<>>(cell, OBJC_SEL("nameLabel"));
                     if (!nameLabel)
                         nameLabel = send<Ref<>>(cell, OBJC_SEL("textLabel"));
-                    standin::setText(nameLabel, partner);
-                    standin::setText(standin::ivarNamed(cell, "_messageLabel"), previewOf(partner));
+                    ui::setText(nameLabel, partner);
+                    ui::setText(standin::ivarNamed(cell, "_messageLabel"), previewOf(partner));
                     standin::setIvarNamed(cell, "_chatSession", session);
                     standin::setIvarNamed(cell, "_chatList", self);
                     standin::sendIfAnswers(cell, OBJC_SEL("setShowExitInsteadOfDelete:"), false);
@@ -269,7 +270,7 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
                     if (!chat || !session)
                         return;
                     send<void>(chat, OBJC_SEL("setChatSession:"), session);
-                    standin::push(self, chat);
+                    ui::push(self, chat);
                 })
         .method("deleteChatSession:",
                 [](id self, SEL, id session) {
@@ -280,7 +281,7 @@ void defineList(Runtime& rt, const MessengerBuild& build) {
         .method("showMoreOptionsForChatSession:",
                 [](id self, SEL, id session) {
                     standin::setIvarNamed(self, "_moreOptionsSession", session);
-                    standin::showAlert(partnerNameOf(session), "", self, "Cancel", {"Archive Chat"});
+                    ui::showAlert(partnerNameOf(session), "", self, "Cancel", {"Archive Chat"});
                 })
         .method("alertView:clickedButtonAtIndex:",
                 [](id self, SEL, id, NSInteger index) {

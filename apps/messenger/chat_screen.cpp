@@ -6,7 +6,8 @@
 #include "row_screen.h"
 #include "standin_class.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "support/screen_calls.h"
+#include "uikit/ui_calls.h"
 #include "wallpaper_screens.h"
 #include "xmpp_connection.h"
 
@@ -48,8 +49,7 @@ void reloadWallpaper(id screen) {
     if (!background)
         return;
     std::string path = currentWallpaperPath();
-    send<void>(background, OBJC_SEL("setImage:"),
-               path.empty() ? nullptr : standin::imageFromFile(path).get());
+    send<void>(background, OBJC_SEL("setImage:"), path.empty() ? nullptr : ui::imageFromFile(path).get());
 }
 
 // Reads the chat's unread messages while the screen is in front: marks them read, sends the
@@ -103,39 +103,39 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
         .method("setChatSession:",
                 [](id self, SEL, id session) {
                     standin::setIvarNamed(self, "_chatSession", session);
-                    standin::setTitle(self, partnerNameOf(session));
+                    ui::setTitle(self, partnerNameOf(session));
                 })
         .method("loadView",
                 [](id self, SEL) {
-                    CGRect frame = standin::screenBounds();
+                    CGRect frame = ui::screenBounds();
                     CGSize size = frame.size;
-                    Ref<> view = standin::makeView("UIView", frame);
-                    standin::setBackgroundColor(view, standin::color(0.86, 0.84, 0.8));
+                    Ref<> view = ui::makeView("UIView", frame);
+                    ui::setBackgroundColor(view, ui::color(0.86, 0.84, 0.8));
 
-                    Ref<> background = standin::makeView("UIImageView", {{0, 0}, size});
+                    Ref<> background = ui::makeView("UIImageView", {{0, 0}, size});
                     send<void>(background, OBJC_SEL("setContentMode:"), NSInteger{2}); // aspect fill
-                    standin::addSubview(view, background);
+                    ui::addSubview(view, background);
                     standin::setIvarNamed(self, "_backgroundImageView", background);
 
                     Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
                                               OBJC_SEL("initWithFrame:style:"),
                                               CGRect{{0, 0}, {size.width, size.height - kChatBarHeight}},
                                               kTableViewStylePlain);
-                    standin::setBackgroundColor(table, standin::namedColor("clearColor"));
+                    ui::setBackgroundColor(table, ui::namedColor("clearColor"));
                     send<void>(table, OBJC_SEL("setDataSource:"), self);
                     send<void>(table, OBJC_SEL("setDelegate:"), self);
-                    standin::addSubview(view, table);
+                    ui::addSubview(view, table);
                     standin::setIvarNamed(self, "_tableViewMessages", table);
 
-                    Ref<> bar = standin::makeView(
+                    Ref<> bar = ui::makeView(
                         "UIView", {{0, size.height - kChatBarHeight}, {size.width, kChatBarHeight}});
-                    standin::setBackgroundColor(bar, standin::color(0.97, 0.97, 0.97));
-                    Ref<> field = standin::makeView("UITextField", {{8, 7}, {size.width - 80, 30}});
+                    ui::setBackgroundColor(bar, ui::color(0.97, 0.97, 0.97));
+                    Ref<> field = ui::makeView("UITextField", {{8, 7}, {size.width - 80, 30}});
                     send<void>(field, OBJC_SEL("setPlaceholder:"), ns::str("Message"));
-                    standin::addSubview(bar, field);
-                    standin::addSubview(bar, standin::makeButton({{size.width - 68, 7}, {60, 30}}, "Send",
-                                                                 self, OBJC_SEL("sendTypedMessage")));
-                    standin::addSubview(view, bar);
+                    ui::addSubview(bar, field);
+                    ui::addSubview(bar, ui::makeButton({{size.width - 68, 7}, {60, 30}}, "Send", self,
+                                                       OBJC_SEL("sendTypedMessage")));
+                    ui::addSubview(view, bar);
                     if (Ref<> manager = standin::newObject("WAChatBarManager")) {
                         standin::setIvarNamed(manager, "_textField", field);
                         standin::setIvarNamed(manager, "_chatBar", bar);
@@ -151,12 +151,11 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                         objc_getClass("MultilineHeaderView") ? "MultilineHeaderView" : nullptr;
                     if (!headerClass)
                         return;
-                    Ref<> header = standin::makeView(headerClass, {{0, 0}, {200, 44}});
-                    standin::setText(standin::ivarNamed(header, "_labelFirstLine"), partnerOf(self));
-                    standin::setText(standin::ivarNamed(header, "_labelSecondLine"),
-                                     "tap here for contact info");
+                    Ref<> header = ui::makeView(headerClass, {{0, 0}, {200, 44}});
+                    ui::setText(standin::ivarNamed(header, "_labelFirstLine"), partnerOf(self));
+                    ui::setText(standin::ivarNamed(header, "_labelSecondLine"), "tap here for contact info");
                     standin::setIvarNamed(self, "_headerView", header);
-                    send<void>(standin::navigationItemOf(self), OBJC_SEL("setTitleView:"), header);
+                    send<void>(ui::navigationItemOf(self), OBJC_SEL("setTitleView:"), header);
                 })
         .method("viewWillAppear:",
                 [](id self, SEL sel, BOOL animated) {
@@ -189,7 +188,7 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL) {
                     Ref<> field = standin::sendIfAnswers<Ref<>>(standin::ivarNamed(self, "_chatBarManager"),
                                                                 OBJC_SEL("textField"));
-                    std::string text = standin::textOf(field);
+                    std::string text = ui::textOf(field);
                     if (text.empty())
                         return;
                     if (StoredChat* chat = chatStore().find(partnerOf(self))) {
@@ -203,7 +202,7 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                         chat->messages.push_back(m);
                         chatStore().save();
                     }
-                    standin::setText(field, "");
+                    ui::setText(field, "");
                     send<void>(standin::ivarNamed(self, "_tableViewMessages"), OBJC_SEL("reloadData"));
                 })
         .method("playVoiceMessageAtIndexPath:",
@@ -231,12 +230,12 @@ void defineChatScreen(Runtime& rt, const MessengerBuild& build) {
                     Ref<> cell = send<Ref<>>(send<Ref<>>(objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
                                              OBJC_SEL("initWithStyle:reuseIdentifier:"), kCellStyleDefault,
                                              ns::str("Message"));
-                    standin::setBackgroundColor(cell, standin::namedColor("clearColor"));
+                    ui::setBackgroundColor(cell, ui::namedColor("clearColor"));
                     const StoredMessage* m = messageAt(self, indexPath);
                     if (!m)
                         return cell;
                     Ref<> label = send<Ref<>>(cell, OBJC_SEL("textLabel"));
-                    standin::setText(label, shownText(*m));
+                    ui::setText(label, shownText(*m));
                     send<void>(label, OBJC_SEL("setFont:"),
                                send<Ref<>>(objc_getClass("UIFont"), OBJC_SEL("systemFontOfSize:"),
                                            CGFloat(themeFontSize())));

@@ -4,7 +4,8 @@
 #include "plist_file.h"
 #include "row_screen.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "support/screen_calls.h"
+#include "uikit/ui_calls.h"
 
 #include "device/device.h"
 #include "foundation/ns.h"
@@ -69,7 +70,7 @@ Ref<> listObject(const BroadcastList& list) {
 }
 
 Ref<> editButton(id screen, bool editing) {
-    return standin::barButton(editing ? "Done" : "Edit", screen, OBJC_SEL("toggleEditing"));
+    return ui::barButton(editing ? "Done" : "Edit", screen, OBJC_SEL("toggleEditing"));
 }
 
 } // namespace
@@ -88,14 +89,14 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
         .method("init",
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kName, self, sel);
-                    standin::setTitle(me, "Broadcast Lists");
+                    ui::setTitle(me, "Broadcast Lists");
                     return me;
                 })
         .method("loadView", [](id self, SEL) { standin::loadTableScreenView(self, kTableViewStylePlain); })
         .method("viewDidLoad",
                 [](id self, SEL sel) {
                     superSend(kName, self, sel);
-                    send<void>(standin::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
+                    send<void>(ui::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
                                editButton(self, false));
                     auto lists = readLists();
                     if (!lists.empty())
@@ -111,7 +112,7 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     superSend(kName, self, sel, editing, animated);
                     send<void>(standin::ivarNamed(self, "_tableView"), OBJC_SEL("setEditing:animated:"),
                                editing, animated);
-                    send<void>(standin::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
+                    send<void>(ui::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
                                editButton(self, editing));
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })
@@ -128,9 +129,9 @@ void installListsScreen(Runtime& rt, const MessengerBuild& build) {
                     if (row < 0 || row >= static_cast<NSInteger>(lists.size()))
                         return cell;
                     const BroadcastList& list = lists[static_cast<std::size_t>(row)];
-                    standin::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), list.name);
-                    standin::setText(send<Ref<>>(cell, OBJC_SEL("detailTextLabel")),
-                                     std::to_string(list.recipients) + " recipients");
+                    ui::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), list.name);
+                    ui::setText(send<Ref<>>(cell, OBJC_SEL("detailTextLabel")),
+                                std::to_string(list.recipients) + " recipients");
                     (void)tableView;
                     return cell;
                 })

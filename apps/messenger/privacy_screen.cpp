@@ -1,7 +1,7 @@
 #include "privacy_screen.h"
 
 #include "row_screen.h"
-#include "support/ui_calls.h"
+#include "uikit/ui_calls.h"
 
 namespace messenger {
 
@@ -21,12 +21,12 @@ void installPrivacyScreen(Runtime& rt, const MessengerBuild& build) {
                    superSend(kName, self, sel, animated);
                    send<void>(screenTable(self), OBJC_SEL("reloadData"));
                })
-        .method("showLastSeen", [](id, SEL) { standin::showAlert("Last Seen", "Everyone", nullptr, "OK"); })
+        .method("showLastSeen", [](id, SEL) { ui::showAlert("Last Seen", "Everyone", nullptr, "OK"); })
         .method("showProfilePhoto",
-                [](id, SEL) { standin::showAlert("Profile Photo", "Everyone", nullptr, "OK"); })
-        .method("showStatus", [](id, SEL) { standin::showAlert("Status", "My Contacts", nullptr, "OK"); })
+                [](id, SEL) { ui::showAlert("Profile Photo", "Everyone", nullptr, "OK"); })
+        .method("showStatus", [](id, SEL) { ui::showAlert("Status", "My Contacts", nullptr, "OK"); })
         .method("showBlocked",
-                [](id, SEL) { standin::showAlert("Blocked", "No blocked contacts", nullptr, "OK"); });
+                [](id, SEL) { ui::showAlert("Blocked", "No blocked contacts", nullptr, "OK"); });
     cls.build();
 }
 

@@ -1,7 +1,8 @@
 #include "row_screen.h"
 
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "support/screen_calls.h"
+#include "uikit/ui_calls.h"
 
 #include "foundation/ns.h"
 
@@ -38,7 +39,7 @@ Ref<> titledCell(id tableView, const std::string& title) {
         cell = send<Ref<>>(send<Ref<>>(objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
                            OBJC_SEL("initWithStyle:reuseIdentifier:"), kTableViewCellStyleDefault,
                            ns::str("Row"));
-    standin::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), title);
+    ui::setText(send<Ref<>>(cell, OBJC_SEL("textLabel")), title);
     return cell;
 }
 
@@ -48,14 +49,14 @@ void addRowScreen(StandInClass& cls, const char* className, std::string title, S
         .method("init",
                 [className, title](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(className, self, sel);
-                    standin::setTitle(me, title);
+                    ui::setTitle(me, title);
                     return me;
                 })
         .method("loadView",
                 [](id self, SEL) {
                     Ref<> table = standin::loadTableScreenView(self, kTableViewStyleGrouped);
-                    standin::setBackgroundColor(send<Ref<>>(table, OBJC_SEL("superview")),
-                                                standin::namedColor("whiteColor"));
+                    ui::setBackgroundColor(send<Ref<>>(table, OBJC_SEL("superview")),
+                                           ui::namedColor("whiteColor"));
                     send<void>(table, OBJC_SEL("setAutoresizingMask:"), kFlexibleSize);
                 })
         .method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; })

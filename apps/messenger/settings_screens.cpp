@@ -3,7 +3,7 @@
 #include "messenger_state.h"
 #include "row_screen.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "uikit/ui_calls.h"
 #include "xmpp_connection.h"
 
 #include "foundation/ns.h"
@@ -27,13 +27,12 @@ Ref<> statusLabelOf(id screen) {
 
 // Puts the status view above the table.
 void layOutStatus(id screen, id statusView) {
-    Ref<> view = standin::viewOf(screen);
-    CGRect bounds = standin::boundsOf(view);
-    standin::setFrame(statusView, {{0, 0}, {bounds.size.width, kStatusHeight}});
-    standin::addSubview(view, statusView);
+    Ref<> view = ui::viewOf(screen);
+    CGRect bounds = ui::boundsOf(view);
+    ui::setFrame(statusView, {{0, 0}, {bounds.size.width, kStatusHeight}});
+    ui::addSubview(view, statusView);
     if (Ref<> table = screenTable(screen))
-        standin::setFrame(table,
-                          {{0, kStatusHeight}, {bounds.size.width, bounds.size.height - kStatusHeight}});
+        ui::setFrame(table, {{0, kStatusHeight}, {bounds.size.width, bounds.size.height - kStatusHeight}});
 }
 
 void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
@@ -63,19 +62,19 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
     cls.method("viewDidLoad",
                [name, old](id self, SEL sel) {
                    superSend(name, self, sel);
-                   CGRect frame{{0, 0}, {standin::screenBounds().size.width, kStatusHeight}};
-                   Ref<> label = standin::makeLabel(frame, "");
+                   CGRect frame{{0, 0}, {ui::screenBounds().size.width, kStatusHeight}};
+                   Ref<> label = ui::makeLabel(frame, "");
                    send<void>(label, OBJC_SEL("setTextAlignment:"), NSInteger{1}); // centred
                    if (old) {
                        standin::setIvarNamed(self, "_labelConnectionStatus", label);
                        layOutStatus(self, label);
                    } else {
-                       Ref<> statusView = standin::makeView(
+                       Ref<> statusView = ui::makeView(
                            objc_getClass("WAConnectionStatusView") ? "WAConnectionStatusView" : "UIView",
                            frame);
                        standin::setIvarNamed(statusView, "_statusLabel", label);
-                       standin::setFrame(label, {{0, 0}, frame.size});
-                       standin::addSubview(statusView, label);
+                       ui::setFrame(label, {{0, 0}, frame.size});
+                       ui::addSubview(statusView, label);
                        standin::setIvarNamed(self, "_connectionStatusView", statusView);
                        layOutStatus(self, statusView);
                    }
@@ -90,15 +89,15 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL) {
                     Ref<> label = statusLabelOf(self);
                     bool connected = send<BOOL>(sharedConnection(), OBJC_SEL("isConnected"));
-                    standin::setText(label, connected ? "Connected" : "Connecting...");
+                    ui::setText(label, connected ? "Connected" : "Connecting...");
                     send<void>(label, OBJC_SEL("setTextColor:"),
-                               connected ? standin::color(0.0, 0.6, 0.2) : standin::namedColor("grayColor"));
+                               connected ? ui::color(0.0, 0.6, 0.2) : ui::namedColor("grayColor"));
                 })
         .method("aboutAction", [](id self, SEL) { pushNewScreen(self, "WAAboutViewController"); })
         .method("inviteAction",
                 [](id self, SEL) {
-                    standin::showAlert("Tell a Friend", "Share WhatsApp with your friends", self, "Cancel",
-                                       {"Mail", "Message"});
+                    ui::showAlert("Tell a Friend", "Share WhatsApp with your friends", self, "Cancel",
+                                  {"Mail", "Message"});
                 })
         .method("viewProfileAction",
                 [](id self, SEL) {
@@ -106,7 +105,7 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                     if (!profile)
                         return;
                     standin::setIvarNamed(profile, "_delegate", self);
-                    standin::push(self, profile);
+                    ui::push(self, profile);
                 })
         .method("viewAccountAction",
                 [](id self, SEL) { pushNewScreen(self, "WAAccountSettingsViewController"); })
@@ -116,14 +115,13 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL) { pushNewScreen(self, "WANotificationSettingsViewController"); })
         .method("systemStatusAction",
                 [](id, SEL) {
-                    standin::showAlert("System Status",
-                                       "WhatsApp is up and running. There are no known issues.", nullptr,
-                                       "OK");
+                    ui::showAlert("System Status", "WhatsApp is up and running. There are no known issues.",
+                                  nullptr, "OK");
                 })
         .method("clearChatHistoryAction",
                 [](id self, SEL) {
-                    standin::showAlert(kClearAllTitle, "Delete all messages from all chats?", self, "Cancel",
-                                       {"Clear All"});
+                    ui::showAlert(kClearAllTitle, "Delete all messages from all chats?", self, "Cancel",
+                                  {"Clear All"});
                 })
         .method("alertView:clickedButtonAtIndex:", [](id, SEL, id alert, NSInteger index) {
             if (index != 1)
@@ -140,8 +138,8 @@ void defineSettingsScreen(Runtime& rt, const MessengerBuild& build) {
         });
     if (!old)
         cls.method("archiveOrUnarchiveAllChatsAction", [](id self, SEL) {
-            standin::showAlert(kArchiveAllTitle, "Archive all chats? You can still reach them by searching.",
-                               self, "Cancel", {"Archive All"});
+            ui::showAlert(kArchiveAllTitle, "Archive all chats? You can still reach them by searching.", self,
+                          "Cancel", {"Archive All"});
         });
     cls.build();
 }
@@ -155,13 +153,13 @@ void defineProfileScreen(Runtime& rt, const MessengerBuild& build) {
         .method("viewDidLoad",
                 [](id self, SEL sel) {
                     superSend("WAProfileViewController", self, sel);
-                    send<void>(standin::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
-                               standin::barButton("Done", self, OBJC_SEL("done")));
+                    send<void>(ui::navigationItemOf(self), OBJC_SEL("setRightBarButtonItem:"),
+                               ui::barButton("Done", self, OBJC_SEL("done")));
                 })
         .method("done", [](id self, SEL) {
             standin::sendIfAnswers(standin::ivarNamed(self, "_delegate"),
                                    OBJC_SEL("profileViewControllerDidFinish:"), self);
-            send<Ref<>>(standin::navigationControllerOf(self), OBJC_SEL("popViewControllerAnimated:"), true);
+            send<Ref<>>(ui::navigationControllerOf(self), OBJC_SEL("popViewControllerAnimated:"), true);
         });
     cls.build();
 }
@@ -178,7 +176,7 @@ void defineInfoScreen(Runtime& rt, const MessengerBuild& build, const char* name
         auto entry = entries[i];
         std::string selector = "showEntry" + std::to_string(i);
         cls.method(sel_getName(sel_registerName(selector)),
-                   [entry](id, SEL) { standin::showAlert(entry.first, entry.second, nullptr, "OK"); });
+                   [entry](id, SEL) { ui::showAlert(entry.first, entry.second, nullptr, "OK"); });
     }
     cls.build();
 }
@@ -191,7 +189,7 @@ const char* settingsScreenClassName(const MessengerBuild& build) {
 
 void pushNewScreen(id screen, const char* className) {
     if (Ref<> next = standin::newObject(className))
-        standin::push(screen, next);
+        ui::push(screen, next);
 }
 
 void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
@@ -218,10 +216,10 @@ void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
         .method("showPrivacy", [](id self, SEL) { pushNewScreen(self, "WAPrivacySettingsViewController"); })
         .method("changeNumber",
                 [](id, SEL) {
-                    standin::showAlert("Change Number", "Your number cannot be changed now.", nullptr, "OK");
+                    ui::showAlert("Change Number", "Your number cannot be changed now.", nullptr, "OK");
                 })
         .method("deleteAccount", [](id, SEL) {
-            standin::showAlert("Delete My Account", "Your account stays as it is.", nullptr, "OK");
+            ui::showAlert("Delete My Account", "Your account stays as it is.", nullptr, "OK");
         });
     account.build();
 
@@ -233,8 +231,8 @@ void installSettingsScreens(Runtime& rt, const MessengerBuild& build) {
     chatSettings
         .method("showWallpaper", [](id self, SEL) { pushNewScreen(self, "WallpaperSourceViewController"); })
         .method("showMediaSaving", [](id, SEL) {
-            standin::showAlert("Save Incoming Media",
-                               "Incoming photos and videos are saved to your camera roll.", nullptr, "OK");
+            ui::showAlert("Save Incoming Media", "Incoming photos and videos are saved to your camera roll.",
+                          nullptr, "OK");
         });
     chatSettings.build();
 }

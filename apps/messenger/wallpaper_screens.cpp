@@ -3,7 +3,8 @@
 #include "messenger_state.h"
 #include "row_screen.h"
 #include "support/runtime_calls.h"
-#include "support/ui_calls.h"
+#include "support/screen_calls.h"
+#include "uikit/ui_calls.h"
 
 #include "device/device.h"
 #include "foundation/ns.h"
@@ -27,10 +28,10 @@ Ref<> appDelegate() {
 }
 
 void fillScreen(id controller) {
-    CGRect screen = standin::screenBounds();
-    Ref<> view = standin::viewOf(controller);
-    CGRect frame = standin::frameOf(view);
-    standin::setFrame(view, {frame.origin, screen.size});
+    CGRect screen = ui::screenBounds();
+    Ref<> view = ui::viewOf(controller);
+    CGRect frame = ui::frameOf(view);
+    ui::setFrame(view, {frame.origin, screen.size});
 }
 
 void defineSourceScreen(Runtime& rt, const MessengerBuild& build) {
@@ -51,9 +52,9 @@ void defineSourceScreen(Runtime& rt, const MessengerBuild& build) {
                         return;
                     sim::Process* p = sim::currentProcess();
                     send<void>(preview, OBJC_SEL("setImage:"),
-                               standin::imageFromFile(p->bundlePath() + "/" + kBundledWallpaper));
+                               ui::imageFromFile(p->bundlePath() + "/" + kBundledWallpaper));
                     send<void>(preview, OBJC_SEL("setDelegate:"), self);
-                    standin::presentModally(self, preview);
+                    ui::presentModally(self, preview);
                 })
         .method("resetWallpaper",
                 [](id, SEL) {
@@ -65,13 +66,13 @@ void defineSourceScreen(Runtime& rt, const MessengerBuild& build) {
                     standin::postNotification(kWallpaperDidChangeNotification);
                 })
         .method("wallpaperPreviewControllerDidCancel:",
-                [](id, SEL, id preview) { standin::dismissModal(preview); })
+                [](id, SEL, id preview) { ui::dismissModal(preview); })
         .method("wallpaperPreviewController:didSelectImage:", [](id, SEL, id preview, id image) {
             std::string path = currentWallpaperPath();
             if (Ref<> png = uikit::UIImagePNGRepresentation(image); png && !path.empty())
                 send<BOOL>(png, OBJC_SEL("writeToFile:atomically:"), ns::str(path), true);
             standin::postNotification(kWallpaperDidChangeNotification);
-            standin::dismissModal(preview);
+            ui::dismissModal(preview);
         });
     cls.build();
 }
@@ -84,7 +85,7 @@ void definePreviewScreen(Runtime& rt, const MessengerBuild& build) {
         .method("init",
                 [](id self, SEL sel) {
                     Ref<> me = superSend<Ref<>>(kPreviewName, self, sel);
-                    standin::setTitle(me, "Preview");
+                    ui::setTitle(me, "Preview");
                     return me;
                 })
         .method("image", [](id self, SEL) { return standin::ivarNamed(self, "_image"); })
@@ -99,20 +100,20 @@ void definePreviewScreen(Runtime& rt, const MessengerBuild& build) {
                 [](id self, SEL, id delegate) { standin::setIvarNamed(self, "_delegate", delegate); })
         .method("loadView",
                 [](id self, SEL) {
-                    CGRect screen = standin::screenBounds();
-                    Ref<> view = standin::makeView("UIView", screen);
-                    standin::setBackgroundColor(view, standin::namedColor("blackColor"));
-                    Ref<> imageView = standin::makeView("UIImageView", screen);
+                    CGRect screen = ui::screenBounds();
+                    Ref<> view = ui::makeView("UIView", screen);
+                    ui::setBackgroundColor(view, ui::namedColor("blackColor"));
+                    Ref<> imageView = ui::makeView("UIImageView", screen);
                     send<void>(imageView, OBJC_SEL("setContentMode:"), NSInteger{2}); // aspect fill
                     send<void>(imageView, OBJC_SEL("setImage:"), standin::ivarNamed(self, "_image"));
-                    standin::addSubview(view, imageView);
+                    ui::addSubview(view, imageView);
                     standin::setIvarNamed(self, "_imageView", imageView);
                     CGFloat y = screen.size.height - kButtonBarHeight;
                     CGFloat half = screen.size.width / 2;
-                    standin::addSubview(view, standin::makeButton({{0, y}, {half, kButtonBarHeight}},
-                                                                  "Cancel", self, OBJC_SEL("cancel")));
-                    standin::addSubview(view, standin::makeButton({{half, y}, {half, kButtonBarHeight}},
-                                                                  "Set", self, OBJC_SEL("confirm")));
+                    ui::addSubview(view, ui::makeButton({{0, y}, {half, kButtonBarHeight}}, "Cancel", self,
+                                                        OBJC_SEL("cancel")));
+                    ui::addSubview(view, ui::makeButton({{half, y}, {half, kButtonBarHeight}}, "Set", self,
+                                                        OBJC_SEL("confirm")));
                     send<void>(self, OBJC_SEL("setView:"), view);
                 })
         .method("cancel",
