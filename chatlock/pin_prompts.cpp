@@ -7,7 +7,7 @@
 namespace brimolt::chatlock {
 
 void showPinPrompt(std::string_view title, id delegate, id presenter, bool cancellable) {
-    Ref<> screen = send<Ref<>>(objc_getClass(components::kPinEntryClassName), OBJC_SEL("alloc"));
+    Ref<> screen = alloc(components::kPinEntryClassName);
     screen = send<Ref<>>(screen, OBJC_SEL("initWithDelegate:"), delegate);
     send<void>(screen, OBJC_SEL("setPromptTitle:"), ns::str(title));
     Ref<> color = ui::color(0.012, 0.071, 0.365, 1.0);
@@ -24,7 +24,7 @@ void showPinPrompt(std::string_view title, id delegate, id presenter, bool cance
 }
 
 void showAlert(id title, id message, std::string_view button) {
-    Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    Ref<> alert = alloc("UIAlertView");
     alert =
         send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                     title, message, static_cast<id>(nullptr), ns::str(button), static_cast<id>(nullptr));

@@ -27,7 +27,7 @@ void ChatProtection::installPrivacyScreen(MethodInstaller& installer) {
 }
 
 void ChatProtection::privacyScreenWillAppear(id screen) {
-    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    Ref<> button = alloc("RippleButton");
     button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(116, 300, 86, 86), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("Lock Chat"), UIControlStateNormal);
     Ref<> white = ui::namedColor("whiteColor");

@@ -169,9 +169,8 @@ BOOL import(MusicLibraryExporterObject* self, id assetURL, id destinationURL, id
         send<Ref<>>(objc_getClass("AVURLAsset"), OBJC_SEL("URLAssetWithURL:options:"), assetURL, nullptr);
     if (!asset || !send<bool>(asset, OBJC_SEL("isExportable")))
         return NO;
-    Ref<> session = send<Ref<>>(send<Ref<>>(objc_getClass("AVAssetExportSession"), OBJC_SEL("alloc")),
-                                OBJC_SEL("initWithAsset:presetName:"), asset.get(),
-                                ns::str("AVAssetExportPresetPassthrough").get());
+    Ref<> session = send<Ref<>>(alloc("AVAssetExportSession"), OBJC_SEL("initWithAsset:presetName:"),
+                                asset.get(), ns::str("AVAssetExportPresetPassthrough").get());
     if (!session)
         return NO;
     // A song whose audio the container of its kind cannot carry is not refused here: its export

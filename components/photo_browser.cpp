@@ -31,7 +31,7 @@ NSUInteger clampedIndex(id browser, NSUInteger index) {
 }
 
 void addRecognizer(id view, const char* className, id target, SEL action, NSUInteger direction = 0) {
-    Ref<> recognizer = send<Ref<>>(objc_getClass(className), OBJC_SEL("alloc"));
+    Ref<> recognizer = alloc(className);
     recognizer = send<Ref<>>(recognizer, OBJC_SEL("initWithTarget:action:"), target, action);
     if (direction)
         send<void>(recognizer, OBJC_SEL("setDirection:"), direction);

@@ -8,13 +8,13 @@ namespace brimolt::components::browser {
 namespace {
 
 Ref<> titledItem(const char* title, id target, const char* action) {
-    Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+    Ref<> item = alloc("UIBarButtonItem");
     return send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), ns::str(title),
                        UIBarButtonItemStylePlain, target, sel_registerName(action));
 }
 
 Ref<> systemItem(NSInteger kind, id target, SEL action) {
-    Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+    Ref<> item = alloc("UIBarButtonItem");
     return send<Ref<>>(item, OBJC_SEL("initWithBarButtonSystemItem:target:action:"), kind, target, action);
 }
 

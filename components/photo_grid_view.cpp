@@ -110,7 +110,7 @@ void defineCellClass(Runtime& rt) {
                                 UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
         ui::addSubview(cell, imageView);
         MSHookIvar<id>(cell, kImageView) = imageView;
-        Ref<> tap = send<Ref<>>(objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc"));
+        Ref<> tap = alloc("UITapGestureRecognizer");
         tap = send<Ref<>>(tap, OBJC_SEL("initWithTarget:action:"), cell.get(), OBJC_SEL("cellTapped:"));
         send<void>(cell, OBJC_SEL("addGestureRecognizer:"), tap);
         return cell;

@@ -20,14 +20,12 @@ void installAppDelegateClass(Runtime& rt) {
     b.method("application:didFinishLaunchingWithOptions:", [](id self, SEL, id, id) -> BOOL {
         Ref<> screen = send<Ref<>>(objc_getClass("UIScreen"), OBJC_SEL("mainScreen"));
         CGRect bounds = send<CGRect>(screen, OBJC_SEL("bounds"));
-        Ref<> window = send<Ref<>>(send<Ref<>>(objc_getClass("UIWindow"), OBJC_SEL("alloc")),
-                                   OBJC_SEL("initWithFrame:"), bounds);
+        Ref<> window = send<Ref<>>(alloc("UIWindow"), OBJC_SEL("initWithFrame:"), bounds);
         send<void>(self, OBJC_SEL("setWindow:"), window.get());
 
         Ref<> home = allocInit("HomePageViewController");
         Ref<> navigation =
-            send<Ref<>>(send<Ref<>>(objc_getClass("UINavigationController"), OBJC_SEL("alloc")),
-                        OBJC_SEL("initWithRootViewController:"), home.get());
+            send<Ref<>>(alloc("UINavigationController"), OBJC_SEL("initWithRootViewController:"), home.get());
         send<void>(self, OBJC_SEL("setNavigationController:"), navigation.get());
         send<void>(navigation, OBJC_SEL("setNavigationBarHidden:"), true);
 

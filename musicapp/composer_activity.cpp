@@ -104,8 +104,7 @@ void installActivityClass(Runtime& rt, const ComposerActivityKind& kind) {
                 send<void>(self, sel_registerName(k->itemSetter), item.get());
     });
     b.method("activityViewController", [k](id self, SEL) {
-        Ref<> composer =
-            send<Ref<>>(send<Ref<>>(objc_getClass(k->composerClass), OBJC_SEL("alloc")), OBJC_SEL("init"));
+        Ref<> composer = allocInit(k->composerClass);
         Ref<> item = send<Ref<>>(self, sel_registerName(k->itemGetter));
         Ref<> handler = send<Ref<>>(item, sel_registerName(k->handlerGetter));
         if (handler)

@@ -8,10 +8,6 @@ namespace brimolt::musicapp {
 
 namespace {
 
-Ref<> newOf(const char* cls) {
-    return send<Ref<>>(send<Ref<>>(objc_getClass(cls), OBJC_SEL("alloc")), OBJC_SEL("init"));
-}
-
 Ref<> attachmentName(const Ref<>& extension) {
     return ns::format("Song.%@", extension.get());
 }
@@ -57,10 +53,10 @@ void offerSongFile(const Ref<>& homePage, const Ref<>& picker, const Ref<>& song
     Ref<> pickerView = send<Ref<>>(picker, OBJC_SEL("view"));
     Ref<> homeView = send<Ref<>>(homePage, OBJC_SEL("view"));
     CGRect frame = homeView ? send<CGRect>(homeView, OBJC_SEL("frame")) : CGRect{};
-    Ref<> openIn = send<Ref<>>(send<Ref<>>(objc_getClass("ZEPOpenInActivity"), OBJC_SEL("alloc")),
-                               OBJC_SEL("initWithView:andRect:"), pickerView.get(), frame);
-    Ref<> mail = newOf("QMMailActivity");
-    Ref<> text = ios7 ? newOf("QMTextActivity") : nullptr;
+    Ref<> openIn =
+        send<Ref<>>(alloc("ZEPOpenInActivity"), OBJC_SEL("initWithView:andRect:"), pickerView.get(), frame);
+    Ref<> mail = allocInit("QMMailActivity");
+    Ref<> text = ios7 ? allocInit("QMTextActivity") : nullptr;
 
     Ref<> mailItem =
         send<Ref<>>(objc_getClass("QMMailActivityItem"), OBJC_SEL("mailActivityItemWithSelectionHandler:"),
@@ -75,7 +71,7 @@ void offerSongFile(const Ref<>& homePage, const Ref<>& picker, const Ref<>& song
         ns::add(activities, text);
     }
     Ref<> sheet =
-        send<Ref<>>(send<Ref<>>(objc_getClass("UIActivityViewController"), OBJC_SEL("alloc")),
+        send<Ref<>>(alloc("UIActivityViewController"),
                     OBJC_SEL("initWithActivityItems:applicationActivities:"), items.get(), activities.get());
     Ref<> excluded =
         ns::array({"com.apple.UIKit.activity.AssignToContact", "com.apple.UIKit.activity.Mail",

@@ -30,8 +30,7 @@ Ref<> bundleImageView(const char* name) {
     Ref<> image =
         path ? send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), path.get())
              : nullptr;
-    return send<Ref<>>(send<Ref<>>(objc_getClass("UIImageView"), OBJC_SEL("alloc")),
-                       OBJC_SEL("initWithImage:"), image.get());
+    return send<Ref<>>(alloc("UIImageView"), OBJC_SEL("initWithImage:"), image.get());
 }
 
 void defineHeaderCell(const char* className, bool purpleBackground) {

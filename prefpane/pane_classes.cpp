@@ -70,7 +70,7 @@ void definePane(const PaneDescription& pane, bool withColorRows) {
     ClassBuilder b(rt, pane.className, "PSListController");
     const char* className = pane.className;
     b.method("loadView", [className](id self, SEL sel) {
-        Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+        Ref<> item = alloc("UIBarButtonItem");
         item = send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), mainBundleString("Share"),
                            UIBarButtonItemStylePlain, self, OBJC_SEL("shareTapped:"));
         send<void>(send<Ref<>>(self, OBJC_SEL("navigationItem")), OBJC_SEL("setRightBarButtonItem:"),

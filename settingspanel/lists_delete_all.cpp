@@ -23,7 +23,7 @@ void BRTNewSettings::listsScreenSetEditing(id screen, BOOL editing) {
         Ref<> navigationItem = send<Ref<>>(screen, OBJC_SEL("navigationItem"));
         if (editing) {
             savedBarButtonItem = send<Ref<>>(navigationItem, OBJC_SEL("rightBarButtonItem"));
-            Ref<> item = send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc"));
+            Ref<> item = alloc("UIBarButtonItem");
             deleteAllButton =
                 send<Ref<>>(item, OBJC_SEL("initWithTitle:style:target:action:"), ns::str("DeleteAll"),
                             UIBarButtonItemStylePlain, screen, OBJC_SEL("deleteAllPressed"));
@@ -53,7 +53,7 @@ void BRTNewSettings::deleteAllPressed(id screen) {
     send<void>(screen, OBJC_SEL("setEditing:animated:"), false, true);
     send<void>(tableView, OBJC_SEL("reloadData"));
 
-    Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    Ref<> alert = alloc("UIAlertView");
     alert =
         send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                     ns::str("Brimolt Delete Lists"), ns::str("Doesn't work probably yet :D"),

@@ -55,7 +55,7 @@ Ref<> askIfAnswers(id receiver, SEL selector) {
 }
 
 Ref<> makeRippleButton(CGRect frame) {
-    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    Ref<> button = alloc("RippleButton");
     return send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), frame, true);
 }
 
@@ -92,8 +92,7 @@ void BRTNewSettings::buildPanel(id screen, bool old) {
     CGRect frame = send<CGRect>(view, OBJC_SEL("frame"));
     CGRect panelFrame =
         old ? frame : CGRect{{0, 0}, {frame.size.width, frame.size.height + kNewPanelExtraHeight}};
-    Ref<> panel = send<Ref<>>(send<Ref<>>(objc_getClass("UIView"), OBJC_SEL("alloc")),
-                              OBJC_SEL("initWithFrame:"), panelFrame);
+    Ref<> panel = send<Ref<>>(alloc("UIView"), OBJC_SEL("initWithFrame:"), panelFrame);
     send<void>(panel, OBJC_SEL("setBackgroundColor:"), ui::namedColor("whiteColor"));
     settingsPanelView = panel;
     send<void>(view, OBJC_SEL("addSubview:"), panel.get());

@@ -124,7 +124,7 @@ void BrimoltNew::wallpaperScreenWillAppear(id screen) {
 }
 
 void BrimoltNew::addWallpaperButton(id screen) {
-    Ref<> button = send<Ref<>>(objc_getClass("RippleButton"), OBJC_SEL("alloc"));
+    Ref<> button = alloc("RippleButton");
     button = send<Ref<>>(button, OBJC_SEL("initWithFrame:raised:"), CGRectMake(95, 225, 120, 40), true);
     send<void>(button, OBJC_SEL("setTitle:forState:"), ns::str("New Wallpapers"), UIControlStateNormal);
     Ref<> white = ui::namedColor("whiteColor");
@@ -176,7 +176,7 @@ void BrimoltNew::collectWallpapers(id screen, id photos, id thumbs) {
 }
 
 Ref<> BrimoltNew::makeBrowser(id screen) {
-    Ref<> browser = send<Ref<>>(objc_getClass("BRTPhotoBrowser"), OBJC_SEL("alloc"));
+    Ref<> browser = alloc("BRTPhotoBrowser");
     browser = send<Ref<>>(browser, OBJC_SEL("initWithDelegate:"), screen);
     send<void>(browser, OBJC_SEL("setDisplayActionButton:"), true);
     send<void>(browser, OBJC_SEL("setDisplayNavArrows:"), true);
