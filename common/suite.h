@@ -6,7 +6,8 @@
 //   the runtime     id, SEL, Class, IMP, Ivar, BOOL/YES/NO, NSInteger, NSUInteger, CGFloat, the
 //                   geometry types; Ref<> and Weak<>; send<R>(receiver, OBJC_SEL("sel:"), ...),
 //                   sendSuper; objc_getClass, object_getClass, objc_responds, sel_registerName,
-//                   ...; blocks; ClassBuilder for the classes the suite brings
+//                   ...; blocks; ClassBuilder for the classes the suite brings; alloc("X") and
+//                   allocInit("X") for [X alloc] and [[X alloc] init]
 //   the substrate   MSHookMessageEx; MSHookIvar<T>(object, "_name"), an instance variable by
 //                   name as a reference
 //   Foundation      ns:: helpers, NSLog and the platform's constants (foundation/ns.h)
