@@ -83,18 +83,26 @@ void runExpectViews(Session& s, const Arguments& a) {
 } // namespace
 
 void addRuntimeCommands(CommandTable& t) {
-    t.add({"show-methods",
-           "<bundle id|process name> <class>",
-           "prints a class's own methods in a running process (+ class, - instance) with their type "
-           "strings, marking those a hook replaced",
-           2,
-           2,
-           {},
-           runShowMethods,
-           "show-methods net.whatsapp.WhatsApp ChatViewController"});
-    t.add({"expect views", "<class> <count>",
-           "checks how many views of a class (or its subclasses) the screen in front shows", 2, 2,
-           checkExpectViews, runExpectViews, "expect views BRTPhotoGridCell 12"});
+    t.add({
+        .name = "show-methods",
+        .usage = "<bundle id|process name> <class>",
+        .summary = "prints a class's own methods in a running process (+ class, - instance) with their type "
+                   "strings, marking those a hook replaced",
+        .example = "show-methods net.whatsapp.WhatsApp ChatViewController",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .run = runShowMethods,
+    });
+    t.add({
+        .name = "expect views",
+        .usage = "<class> <count>",
+        .summary = "checks how many views of a class (or its subclasses) the screen in front shows",
+        .example = "expect views BRTPhotoGridCell 12",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkExpectViews,
+        .run = runExpectViews,
+    });
 }
 
 } // namespace brimoltsim
