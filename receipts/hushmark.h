@@ -21,7 +21,8 @@ class Hushmark : public sim::LoadedLibrary {
   public:
     Hushmark();
 
-    // The library's initializer: everything is set up at load, in every process.
+    // The library's initializer: everything is set up at load, each group of hooks in its own
+    // process.
     void initReadMarkTweak();
     static void PreferencesChangedCallback(CFNotificationCenterRef center, void* observer, CFStringRef name,
                                            const void* object, CFDictionaryRef userInfo);
@@ -40,14 +41,14 @@ class Hushmark : public sim::LoadedLibrary {
                         objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed);
 
   private:
-    void installBulletinHooks();
+    void installBulletinGroup();
     void installReceiptGroup(int copy);
     void loadReadMark();
 
-    // Slots of the bulletin replacements: SBBulletinObserverViewController,
+    // The bulletin filter's group, installed in SpringBoard alone: SBBulletinObserverViewController,
     // SBBulletinBannerController, SBLockScreenNotificationListController.
-    std::array<objc::IMP, 3> bulletinSlots_{};
-    // The receipt group installed in this process, with its slots.
+    std::optional<HookGroup> bulletinGroup_;
+    // The receipt group installed in this process (a served copy of the messenger), with its slots.
     std::optional<HookGroup> group_;
 };
 
