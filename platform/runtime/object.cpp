@@ -1,6 +1,6 @@
 #include "object.h"
 
-#include "runtime.h"
+#include "runtime_internals.h"
 
 #include <cstring>
 #include <limits>
@@ -89,7 +89,7 @@ Object* objc_weakLoadRetained(WeakControl* c) {
 void object_dispose(Object* obj) {
     if (Class cls = obj->isa; cls && obj->ivarStorage) {
         for (Class c = cls; c; c = c->superclass)
-            for (auto& iv : c->ivars) {
+            for (auto& iv : internals(c)->ivars) {
                 auto* cell = reinterpret_cast<void**>(obj->ivarStorage + iv->offset);
                 if (iv->ownership == IvarOwnership::Strong)
                     objc_release(static_cast<Object*>(*cell));
@@ -107,11 +107,12 @@ void object_dispose(Object* obj) {
 Ref<Object> class_createInstance(Class cls) {
     if (!cls || cls->isMeta)
         return nullptr;
-    Object* obj = cls->factory ? cls->factory() : new Object;
+    ClassInternals* ci = internals(cls);
+    Object* obj = ci->factory ? ci->factory() : new Object;
     obj->isa = cls;
-    if (cls->instanceSize) {
-        obj->ivarStorage = new std::byte[cls->instanceSize];
-        std::memset(obj->ivarStorage, 0, cls->instanceSize);
+    if (ci->instanceSize) {
+        obj->ivarStorage = new std::byte[ci->instanceSize];
+        std::memset(obj->ivarStorage, 0, ci->instanceSize);
     }
     return Ref<Object>::adopt(obj);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The object runtime: classes, selectors, methods, instance variables and message
-// dispatch. One Runtime exists per simulated process; by-name look-ups resolve in the
-// runtime made current on the calling thread.
+// The object runtime's public API: selectors, implementations, classes as the platform's
+// functions see them, message sends and super sends. One Runtime exists per simulated
+// process; by-name look-ups resolve in the runtime made current on the calling thread.
+//
+// The runtime's own bookkeeping (method tables, caches, the class hierarchy's links, the
+// runtime's lock) is in runtime_internals.h, which only the runtime and the hooking API use.
 #include "crash.h"
 #include "encoding.h"
-#include "method_cache.h"
 #include "object.h"
 #include "types.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -43,7 +44,6 @@ unsigned sel_argumentCount(SEL sel);
 // super-forwarder asks its class for the implementation in effect at each call. A method
 // whose implementation's C++ signature does not fit its type string runs a mismatch
 // stand-in instead, which never calls it (and is never handed out).
-struct Signature;
 struct ImpRecord {
     enum class Kind : unsigned char { Typed, Forward, SuperForward, Mismatched };
     Kind kind = Kind::Typed;
@@ -60,17 +60,7 @@ using IMP = const ImpRecord*;
 class Runtime;
 
 // ---- methods and instance variables ------------------------------------------------------
-struct MethodRecord {
-    SEL selector;
-    Types types;
-    // The implementation as sends run it: the one installed, or its mismatch stand-in when its
-    // C++ signature does not fit `types` (method_getImplementation answers the installed one).
-    std::atomic<IMP> imp;
-    Class owner;
-    // MSHookMessageEx put its replacement here (over the class's own method, or as the
-    // class's method over an inherited one). Written and read under the runtime's lock.
-    bool replacedByHook = false;
-};
+struct MethodRecord; // the runtime's own (runtime_internals.h)
 using Method = MethodRecord*;
 
 enum class IvarOwnership : unsigned char { Strong, Weak, Unretained, Scalar };
@@ -87,19 +77,16 @@ using Ivar = const IvarRecord*;
 // ---- classes -----------------------------------------------------------------------------
 using NativeFactory = Object* (*)();
 
+// A class (or metaclass) as code outside the runtime sees it. Only the runtime makes them.
 class ClassRecord : public Object {
   public:
     std::string name;
     Class superclass = nullptr;
     bool isMeta = false;
-    bool registered = false;
     Runtime* runtime = nullptr;
-    NativeFactory factory = nullptr; // inherited from the nearest class that has one
-    std::size_t instanceSize = 0;    // bytes of instance-variable storage, superclasses included
-    std::vector<std::unique_ptr<IvarRecord>> ivars;
-    std::unordered_map<SEL, std::unique_ptr<MethodRecord>> methods;
-    std::vector<Class> subclasses;
-    std::atomic<MethodCache*> cache{nullptr};
+
+  protected:
+    ClassRecord() = default;
 };
 
 // ---- the runtime -------------------------------------------------------------------------
@@ -121,7 +108,7 @@ class Runtime {
 
     // Keeps an implementation alive for the runtime's life.
     IMP adopt(std::unique_ptr<ImpRecord> imp);
-    IMP forwardingImp() const { return forward_; }
+    IMP forwardingImp() const;
     IMP superForwarder(Class cls);
     // The stand-in a method runs instead of `imp` when imp's C++ signature does not fit it.
     IMP mismatchStandIn(IMP imp);
@@ -131,26 +118,13 @@ class Runtime {
     // What hosts this runtime (the simulated process); opaque to the runtime.
     void* owner = nullptr;
 
-    // internals shared with the implementation files
-    std::recursive_mutex& mutex() const { return mutex_; }
-    Class createClassPair(Class superclass, std::string_view name);
-    void registerClass(Class cls);
-    void flushCaches(Class cls);
-    void retireCache(MethodCache* c);
-    MethodCache* emptyCache() const { return empty_; }
-    static Method noMethod();
+    // The runtime's bookkeeping, defined in runtime_internals.h.
+    struct State;
+    State& state() const { return *state_; }
 
   private:
     Arch arch_;
-    mutable std::recursive_mutex mutex_;
-    std::unordered_map<std::string, Class> classes_;
-    std::vector<std::unique_ptr<ClassRecord>> owned_;
-    std::vector<std::unique_ptr<ImpRecord>> imps_;
-    std::unordered_map<Class, IMP> superForwarders_;
-    std::unordered_map<IMP, IMP> mismatchStandIns_;
-    std::vector<MethodCache*> retired_;
-    MethodCache* empty_;
-    IMP forward_;
+    std::unique_ptr<State> state_;
 };
 
 // Makes a runtime current on this thread for the scope's life.
@@ -207,50 +181,24 @@ void class_setNativeFactory(Class cls, NativeFactory factory);
 Ref<Object> class_createInstance(Class cls);
 BOOL object_isKindOfClass(id obj, Class cls);
 
-// Method look-up through the class's cache; Runtime::noMethod() when nothing answers.
-// The probe of the cache is inline; a miss looks the class chain up and fills the cache.
-Method objc_lookUpMethodUncached(Class cls, SEL sel);
-inline Method objc_lookUpMethod(Class cls, SEL sel) {
-    if (!cls) [[unlikely]]
-        return Runtime::noMethod();
-    if (Method m = cls->cache.load(std::memory_order_acquire)->find(sel)) [[likely]]
-        return m;
-    return objc_lookUpMethodUncached(cls, sel);
-}
-
+// ---- look-up for sends ---------------------------------------------------------------------
 // The method a class answers for a selector together with the implementation sends run, as
-// they were at one instant (Runtime::noMethod() and its forwarding implementation when
-// nothing answers).
-//
-// Caches hold methods, so the implementation is read after the method. Every change of which
-// method a class answers replaces the class's cache table, and a replaced table never comes
-// back: when the table is still the class's after the implementation was read, the pair held
-// together at that read. Otherwise the look-up is repeated.
+// they were at one instant; for nothing that answers, a method that stands for "no method"
+// with the forwarding implementation (a nil class answers that too).
 struct MethodResolution {
     Method method;
     IMP imp;
 };
-MethodResolution objc_resolveUncached(Class cls, SEL sel); // under the runtime's lock
-inline MethodResolution objc_resolve(Class cls, SEL sel) {
-    if (!cls) [[unlikely]]
-        return objc_resolveUncached(cls, sel);
-    for (;;) {
-        MethodCache* cache = cls->cache.load(std::memory_order_acquire);
-        Method m = cache->find(sel);
-        if (!m) [[unlikely]]
-            return objc_resolveUncached(cls, sel);
-        IMP imp = m->imp.load(std::memory_order_acquire);
-        if (cls->cache.load(std::memory_order_acquire) == cache) [[likely]]
-            return {m, imp};
-    }
-}
+MethodResolution objc_resolve(Class cls, SEL sel);
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel);
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why);
 // The check of a call against a method that the fast path could not settle: crashes for
-// Runtime::noMethod() (unrecognised selector) or a call that does not fit the method's
+// the "no method" method (unrecognised selector) or a call that does not fit the method's
 // type string.
 void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call);
+// The crash of a call that fits the method but not the implementation installed in it.
+[[noreturn]] void objc_implementationMismatch(Method m, id receiver, SEL sel);
 
 // ---- implementations from C++ callables ----------------------------------------------------
 namespace detail {
@@ -391,42 +339,37 @@ template <class R, class... A>
 [[gnu::noinline]] R objc_dispatchIndirect(Method m, IMP imp, id self, SEL sel, A... args) {
     objc_checkCall(m, self, sel, SignatureOf<R, A...>::get());
     if (imp->kind == ImpRecord::Kind::Mismatched) // the call fits the method, so not the implementation
-        objc_signatureMismatch(self, sel, m->types, "the implementation has another C++ signature");
+        objc_implementationMismatch(m, self, sel);
     return imp_invoke<R, A...>(imp, self, sel, args...);
 }
 } // namespace detail
 
 // Calls a method found by look-up with `imp`, its implementation as resolved with it: checks
 // that the call's C++ signature fits the method's type string (for the runtime's arch), and
-// runs the implementation. Runtime::noMethod() is the unrecognised-selector crash.
+// runs the implementation. The "no method" method is the unrecognised-selector crash.
 //
 // A method's implementation was checked against its type string when it was installed (or
 // stands in for one that did not fit), so a call of the implementation's own C++ signature
 // fits the method: the fast path is one comparison.
-template <class R, class... A> inline R objc_dispatch(Method m, IMP imp, id self, SEL sel, A... args) {
-    if (imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
-        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
-    return detail::objc_dispatchIndirect<R, A...>(m, imp, self, sel, args...);
-}
-// The same with the implementation the method has now.
-template <class R, class... A> inline R objc_dispatch(Method m, id self, SEL sel, A... args) {
-    return objc_dispatch<R, A...>(m, m->imp.load(std::memory_order_acquire), self, sel, args...);
-}
-// The same for a resolved method and implementation.
 template <class R, class... A> inline R objc_dispatch(MethodResolution r, id self, SEL sel, A... args) {
-    return objc_dispatch<R, A...>(r.method, r.imp, self, sel, args...);
+    if (r.imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
+        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(r.imp->function)(r.imp, self, sel, args...);
+    return detail::objc_dispatchIndirect<R, A...>(r.method, r.imp, self, sel, args...);
 }
+
+namespace detail {
+template <class R> inline R nilAnswer() {
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+} // namespace detail
 
 // Sends a message. R is the result type (objects come back as Ref<>). A nil receiver
 // answers zero/nil and runs nothing; a selector the receiver does not answer crashes.
 template <class R = void, class... A> inline auto send(id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
-    if (!receiver) [[unlikely]] {
-        if constexpr (std::is_void_v<CR>)
-            return;
-        else
-            return CR{};
-    }
+    if (!receiver) [[unlikely]]
+        return detail::nilAnswer<CR>();
     return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(receiver->isa, sel), receiver, sel,
                                                 canonicalize(std::forward<A>(args))...);
 }
@@ -437,12 +380,8 @@ template <class R = void, class... A> auto send(id receiver, const char* selName
 // A super send: the implementation `cls`'s superclass has at this moment.
 template <class R = void, class... A> auto sendSuper(Class cls, id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
-    if (!receiver) {
-        if constexpr (std::is_void_v<CR>)
-            return;
-        else
-            return CR{};
-    }
+    if (!receiver)
+        return detail::nilAnswer<CR>();
     return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(class_getSuperclass(cls), sel), receiver, sel,
                                                 canonicalize(std::forward<A>(args))...);
 }

@@ -8,6 +8,7 @@
 #include "session.h"
 
 #include "runtime/runtime.h"
+#include "runtime/runtime_internals.h" // whether a hook replaced a method
 
 #include <charconv>
 
@@ -31,7 +32,7 @@ sim::Process& runningProcess(Session& s, const std::string& nameOrBundle) {
 void listMethods(Session& s, objc::Class cls, char prefix) {
     for (objc::Method m : objc::class_copyMethodList(cls)) {
         std::string line =
-            std::string(1, prefix) + objc::sel_getName(m->selector) + "  " + objc::method_getTypeEncoding(m);
+            std::string(1, prefix) + objc::sel_getName(objc::method_getName(m)) + "  " + objc::method_getTypeEncoding(m);
         if (m->replacedByHook)
             line += "  (replaced by a hook)";
         s.out().result(line);
@@ -47,7 +48,7 @@ void runShowMethods(Session& s, const Arguments& a) {
         if (!cls)
             return;
         known = true;
-        std::lock_guard lock(p.runtime().mutex()); // the hook marks are read under the runtime's lock
+        std::lock_guard lock(p.runtime().state().mutex); // the hook marks are read under the runtime's lock
         listMethods(s, objc::object_getClass(cls), '+');
         listMethods(s, cls, '-');
     });
