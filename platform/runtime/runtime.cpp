@@ -156,16 +156,12 @@ Types internTypes(std::string_view raw) {
 namespace {
 thread_local Runtime* tlsCurrent = nullptr;
 
-MethodRecord& noMethodRecord() {
-    static const ImpRecord forward = [] {
-        ImpRecord r;
-        r.kind = ImpRecord::Kind::Forward;
-        r.description = "forwarding";
-        return r;
-    }();
-    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr, false};
-    return m;
-}
+const ImpRecord noMethodForwarding = [] {
+    ImpRecord r;
+    r.kind = ImpRecord::Kind::Forward;
+    r.description = "forwarding";
+    return r;
+}();
 
 // The implementation a method runs for `imp`: imp itself when its C++ signature fits the
 // method's type string (or it has none), else imp's mismatch stand-in.
@@ -180,16 +176,23 @@ IMP installedFor(IMP runnable) {
     return runnable && runnable->kind == ImpRecord::Kind::Mismatched ? runnable->installed : runnable;
 }
 
-void collectSubclasses(Class cls, std::vector<Class>& out) {
-    out.push_back(cls);
+// Calls f for a class and every registered class below it (under the runtime's lock).
+template <class F> void forEachInSubtree(Class cls, const F& f) {
+    f(cls);
     for (Class sub : internals(cls)->subclasses)
-        collectSubclasses(sub, out);
+        forEachInSubtree(sub, f);
+}
+
+// Dispatch stamps come from one counter for the whole program, so that no value is given
+// twice; 0 and 1 are a send cache's "empty" and "being written".
+std::atomic<std::uint64_t> nextDispatchStamp{SendCache::kBusy + 1};
+void restamp(Class cls) {
+    cls->dispatchStamp.store(nextDispatchStamp.fetch_add(1, std::memory_order_relaxed),
+                             std::memory_order_release);
 }
 } // namespace
 
-Method noMethod() {
-    return &noMethodRecord();
-}
+MethodRecord noMethodRecord{nullptr, nullptr, {&noMethodForwarding}, nullptr, false};
 
 Runtime::State::State(Runtime& owner) : runtime(owner), empty(MethodCache::make(1)) {
     auto fwd = std::make_unique<ImpRecord>();
@@ -321,6 +324,8 @@ Class Runtime::State::createClassPair(Class superclass, std::string_view name) {
     meta->isa = rootMeta;
     cls->cache.store(empty);
     meta->cache.store(empty);
+    restamp(cls.get());
+    restamp(meta.get());
     Class result = cls.get();
     owned.push_back(std::move(cls));
     owned.push_back(std::move(meta));
@@ -346,11 +351,13 @@ void Runtime::State::retireCache(MethodCache* c) {
         retired.push_back(c);
 }
 
-void Runtime::State::flushCaches(Class cls) {
-    std::vector<Class> all;
-    collectSubclasses(cls, all);
-    for (Class c : all)
+void Runtime::State::methodsChanged(Class cls) {
+    // The stamp first: whoever sees the new table (and so the new method) sees the new stamp,
+    // and no send cache goes on answering the old implementation to it.
+    forEachInSubtree(cls, [this](Class c) {
+        restamp(c);
         retireCache(internals(c)->cache.exchange(empty, std::memory_order_acq_rel));
+    });
 }
 
 // ---- look-up -----------------------------------------------------------------------------
@@ -429,6 +436,43 @@ MethodResolution objc_resolve(Class cls, SEL sel) {
     }
 }
 
+namespace {
+// Whether a send cache may hold `r` for a call: a typed implementation of the call's C++
+// signature, in a method whose type string the call fits. That is what the check of each
+// send would find.
+bool fitsExactly(MethodResolution r, const Signature& call, const Runtime& rt) {
+    return r.method != noMethod() && r.imp->kind == ImpRecord::Kind::Typed &&
+           signature_same(r.imp->signatureTag, call.tag) && r.method->types == call.typesFor(rt.is64());
+}
+} // namespace
+
+MethodResolution objc_resolveCaching(Class cls, SEL sel, SendCache& cache, const Signature& call) {
+    MethodResolution r = objc_resolve(cls, sel);
+    if (!cls || !fitsExactly(r, call, *cls->runtime))
+        return r;
+    std::uint64_t key = cache.key.load(std::memory_order_relaxed);
+    if (key == SendCache::kBusy || key >= cls->dispatchStamp.load(std::memory_order_relaxed))
+        return r; // being written, or holding a class changed (or made) later: kept
+    // The stamp and the implementation as they are together, under the lock every change
+    // takes.
+    std::uint64_t stamp;
+    MethodResolution now;
+    {
+        std::lock_guard lock(cls->runtime->state().mutex);
+        if (!internals(cls)->registered)
+            return r; // a class's stamp follows its superclasses' changes once it is registered
+        stamp = cls->dispatchStamp.load(std::memory_order_relaxed);
+        now.method = objc_lookUpMethod(cls, sel);
+        now.imp = now.method->imp.load(std::memory_order_acquire);
+    }
+    if (!fitsExactly(now, call, *cls->runtime) || key >= stamp ||
+        !cache.key.compare_exchange_strong(key, SendCache::kBusy, std::memory_order_acq_rel))
+        return r;
+    cache.imp.store(now.imp, std::memory_order_release);
+    cache.key.store(stamp, std::memory_order_release);
+    return r;
+}
+
 void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call) {
     if (m == noMethod())
         objc_unrecognizedSelector(receiver, sel);
@@ -481,7 +525,7 @@ BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
     m->owner = cls;
     m->imp.store(runnableFor(m.get(), imp), std::memory_order_relaxed);
     methods.emplace(sel, std::move(m));
-    rt.flushCaches(cls);
+    rt.methodsChanged(cls);
     return YES;
 }
 
@@ -544,11 +588,16 @@ IMP method_getImplementation(Method m) {
 }
 
 IMP method_setImplementation(Method m, IMP imp) {
-    if (!m || !imp)
+    if (!m || !imp || !m->owner)
         return nullptr;
-    // Caches hold methods, not implementations: a new implementation is seen by the next
-    // send with no flush, whatever the number of classes.
-    return installedFor(m->imp.exchange(runnableFor(m, imp), std::memory_order_acq_rel));
+    // Classes' caches hold methods, not implementations, and keep theirs. Send caches hold
+    // implementations: the classes that can run this method (its class and those below it)
+    // take new stamps, before the exchange, so that whoever sees the new implementation sees
+    // their new stamps too.
+    std::lock_guard lock(m->owner->runtime->state().mutex);
+    IMP runnable = runnableFor(m, imp);
+    forEachInSubtree(m->owner, restamp);
+    return installedFor(m->imp.exchange(runnable, std::memory_order_acq_rel));
 }
 
 Ivar class_getInstanceVariable(Class cls, const char* name) {

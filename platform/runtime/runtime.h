@@ -11,6 +11,7 @@
 #include "types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,12 +32,34 @@ const char* sel_getName(SEL sel);
 // Number of arguments a selector names (its colons).
 unsigned sel_argumentCount(SEL sel);
 
-// A selector interned once per call site.
-#define OBJC_SEL(literal)                                                                                    \
-    ([]() -> ::objc::SEL {                                                                                   \
-        static const ::objc::SEL s_ = ::objc::sel_registerName(literal);                                     \
-        return s_;                                                                                           \
-    }())
+// A selector written in the code, `OBJC_SEL("name:")`. Each one names its own type, so that
+// it is interned once for the program, with no guard when read, and a send written with it
+// has a cache of its own (see send). It converts to SEL wherever one is expected.
+template <class Name> class SelectorLiteral {
+  public:
+    static SEL get() {
+        SEL s = interned.load(std::memory_order_acquire);
+        return s ? s : intern();
+    }
+    operator SEL() const { return get(); }
+
+    // Set once, at the first use; constant-initialised, so reading it costs no guard.
+    static inline constinit std::atomic<SEL> interned{nullptr};
+
+  private:
+    [[gnu::noinline]] static SEL intern() {
+        SEL s = sel_registerName(Name{}());
+        interned.store(s, std::memory_order_release);
+        return s;
+    }
+};
+template <class Name> constexpr SelectorLiteral<Name> selector_literal(Name) {
+    return {};
+}
+#define OBJC_SEL(literal) (::objc::selector_literal([]() constexpr->const char* { return literal; }))
+
+// A selector literal travels in a message as the SEL it names.
+template <class Name> struct Canonical<SelectorLiteral<Name>> { using type = SEL; };
 
 // ---- implementations ---------------------------------------------------------------------
 // An implementation is a callable value: a typed C++ function with optional context.
@@ -84,6 +107,10 @@ class ClassRecord : public Object {
     Class superclass = nullptr;
     bool isMeta = false;
     Runtime* runtime = nullptr;
+    // Takes a new value at every change of what the class runs for any selector (a method
+    // added to it or to a superclass, an implementation replaced); no value is ever given
+    // twice, to any class of any runtime. What a send's cache holds is keyed by it.
+    std::atomic<std::uint64_t> dispatchStamp{0};
 
   protected:
     ClassRecord() = default;
@@ -190,6 +217,21 @@ struct MethodResolution {
     IMP imp;
 };
 MethodResolution objc_resolve(Class cls, SEL sel);
+
+// The cache of one send written in the code (one per selector literal and C++ signature): the
+// implementation the receiver's class ran when last sent through it, under the class's
+// dispatch stamp at that time. `key` is 0 while empty and kBusy while being
+// written; it only ever grows, so a key read twice around the read of `imp` with the same
+// value tells that `imp` belongs to it.
+struct SendCache {
+    static constexpr std::uint64_t kBusy = 1;
+    std::atomic<std::uint64_t> key{0};
+    std::atomic<IMP> imp{nullptr};
+};
+// objc_resolve, and when the receiving class's implementation fits the call exactly (a
+// typed implementation of the call's C++ signature, in a method whose type string the call
+// fits), records it in `cache` for the class's current dispatch stamp.
+MethodResolution objc_resolveCaching(Class cls, SEL sel, SendCache& cache, const Signature& call);
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel);
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why);
@@ -362,10 +404,47 @@ template <class R> inline R nilAnswer() {
     if constexpr (!std::is_void_v<R>)
         return R{};
 }
+
+// The cache of the sends written with selector literal `Name` and C++ signature `R (A...)`.
+template <class Name, class R, class... A> struct SendSite { static inline constinit SendCache cache{}; };
+
+template <class Name, class R, class... A> [[gnu::noinline]] R sendUncached(id receiver, A... args) {
+    SEL sel = SelectorLiteral<Name>::get();
+    MethodResolution r =
+        objc_resolveCaching(receiver->isa, sel, SendSite<Name, R, A...>::cache, SignatureOf<R, A...>::get());
+    return objc_dispatch<R, A...>(r, receiver, sel, args...);
+}
+
+// A send through its own cache. When the cache holds the receiving class's current stamp,
+// its implementation is the one the class runs and was checked against this call when
+// recorded; the key is read again after the implementation, so that a cache being written
+// meanwhile is never half read.
+template <class Name, class R, class... A> inline R sendCached(id receiver, A... args) {
+    SendCache& cache = SendSite<Name, R, A...>::cache;
+    std::uint64_t stamp = receiver->isa->dispatchStamp.load(std::memory_order_relaxed);
+    if (cache.key.load(std::memory_order_acquire) == stamp) [[likely]] {
+        IMP imp = cache.imp.load(std::memory_order_acquire);
+        if (cache.key.load(std::memory_order_relaxed) == stamp) [[likely]]
+            return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(
+                imp, receiver, SelectorLiteral<Name>::interned.load(std::memory_order_relaxed), args...);
+    }
+    return sendUncached<Name, R, A...>(receiver, args...);
+}
 } // namespace detail
 
 // Sends a message. R is the result type (objects come back as Ref<>). A nil receiver
 // answers zero/nil and runs nothing; a selector the receiver does not answer crashes.
+//
+// A send written with a selector literal (OBJC_SEL) has a cache of its own holding the
+// implementation the receiver's class runs, keyed by the class's dispatch stamp; any other
+// send looks the selector up in the class's cache.
+template <class R = void, class Name, class... A>
+inline auto send(id receiver, SelectorLiteral<Name>, A&&... args) {
+    using CR = typename CanonicalResult<R>::type;
+    if (!receiver) [[unlikely]]
+        return detail::nilAnswer<CR>();
+    return detail::sendCached<Name, CR, canonical_t<A>...>(receiver, canonicalize(std::forward<A>(args))...);
+}
 template <class R = void, class... A> inline auto send(id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
     if (!receiver) [[unlikely]]

@@ -59,13 +59,18 @@ struct Runtime::State {
 
     Class createClassPair(Class superclass, std::string_view name);
     void registerClass(Class cls);
-    void flushCaches(Class cls);
+    // After a change of the methods `cls` answers: it and the classes below it take new
+    // dispatch stamps and empty caches.
+    void methodsChanged(Class cls);
     void retireCache(MethodCache* c);
 };
 
 // What look-ups answer when no class in the chain has the method: its implementation
 // forwards, i.e. crashes.
-Method noMethod();
+extern MethodRecord noMethodRecord;
+inline Method noMethod() {
+    return &noMethodRecord;
+}
 
 // Method look-up through the class's cache; noMethod() when nothing answers. The probe of
 // the cache is inline; a miss looks the class chain up and fills the cache.
