@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace objc {
 
@@ -85,7 +86,10 @@ Object* objc_weakLoadRetained(WeakControl* c) {
     return nullptr;
 }
 
-// Frees an object: its instance variables, its weak control block, its C++ storage.
+// Frees an object: its instance variables, its weak control block, its C++ part. Its storage
+// stays, holding a tombstone of the class's tombstone class, until the runtime goes: a
+// message sent to it afterwards ends the process ("message sent to deallocated instance")
+// rather than reaching whatever the memory holds next, and no new object takes its address.
 void object_dispose(Object* obj) {
     if (Class cls = obj->isa; cls && obj->ivarStorage) {
         for (Class c = cls; c; c = c->superclass)
@@ -101,7 +105,21 @@ void object_dispose(Object* obj) {
     }
     if (WeakControl* c = obj->weakControl.exchange(nullptr))
         objc_weakControlRelease(c);
-    delete obj;
+    Class cls = obj->isa;
+    Class tomb = cls ? internals(cls)->zombieClass.load(std::memory_order_acquire) : nullptr;
+    if (cls && !tomb)
+        tomb = cls->runtime->state().zombieClassFor(cls);
+    if (!tomb) {
+        delete obj;
+        return;
+    }
+    obj->~Object();
+    Object* zombie = ::new (static_cast<void*>(obj)) Object;
+    zombie->isa = tomb;
+    zombie->refCount.store(kDeallocating, std::memory_order_relaxed);
+    Runtime::State& rt = cls->runtime->state();
+    std::lock_guard lock(rt.zombiesMutex);
+    rt.zombies.push_back(zombie);
 }
 
 Ref<Object> class_createInstance(Class cls) {

@@ -203,6 +203,10 @@ Runtime::State::State(Runtime& owner) : runtime(owner), empty(MethodCache::make(
 }
 
 Runtime::State::~State() {
+    for (Object* zombie : zombies) {
+        zombie->~Object();
+        ::operator delete(static_cast<void*>(zombie));
+    }
     for (auto& cls : owned) {
         MethodCache* c = cls->cache.load();
         if (c != empty)
@@ -344,6 +348,18 @@ void Runtime::State::registerClass(Class cls) {
     } else {
         internals(cls)->subclasses.push_back(cls->isa); // root metaclass descends from the root class
     }
+}
+
+Class Runtime::State::zombieClassFor(Class cls) {
+    std::lock_guard lock(mutex);
+    ClassInternals* ci = internals(cls);
+    if (Class made = ci->zombieClass.load(std::memory_order_acquire))
+        return made;
+    Class tomb = createClassPair(nullptr, "_NSZombie_" + cls->name);
+    if (tomb)
+        internals(tomb)->zombieOf = cls;
+    ci->zombieClass.store(tomb, std::memory_order_release);
+    return tomb;
 }
 
 void Runtime::State::retireCache(MethodCache* c) {
@@ -672,11 +688,22 @@ BOOL object_isKindOfClass(id obj, Class cls) {
     return NO;
 }
 
+namespace {
+// A message to an object that was freed: its tombstone class answers nothing.
+void checkNotFreed(id receiver, SEL sel) {
+    Class cls = receiver ? receiver->isa : nullptr;
+    if (Class of = cls ? internals(cls)->zombieOf : nullptr)
+        throw Crash("-[" + of->name + " " + sel_getName(sel) + "]: message sent to deallocated instance");
+}
+} // namespace
+
 BOOL objc_responds(id receiver, SEL sel) {
+    checkNotFreed(receiver, OBJC_SEL("respondsToSelector:"));
     return receiver && class_respondsToSelector(receiver->isa, sel);
 }
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel) {
+    checkNotFreed(receiver, sel);
     bool isClass = receiver && receiver->isa && receiver->isa->isMeta;
     throw Crash(std::string(isClass ? "+[" : "-[") + object_getClassName(receiver) + " " + sel_getName(sel) +
                 "]: unrecognized selector sent to " + (isClass ? "class" : "instance"));

@@ -35,6 +35,10 @@ class ClassInternals : public ClassRecord {
     std::unordered_map<SEL, std::unique_ptr<MethodRecord>> methods;
     std::vector<Class> subclasses;
     std::atomic<MethodCache*> cache{nullptr};
+    // The tombstone class that this class's freed instances take (made at the first one), and
+    // for a tombstone class, the class whose instances it stands for.
+    std::atomic<Class> zombieClass{nullptr};
+    Class zombieOf = nullptr;
 };
 // Every class is made by the runtime as a ClassInternals.
 inline ClassInternals* internals(Class cls) {
@@ -56,6 +60,9 @@ struct Runtime::State {
     std::vector<MethodCache*> retired;
     MethodCache* empty;
     IMP forward = nullptr;
+    // Freed objects: their storage holds a tombstone until the runtime goes.
+    std::mutex zombiesMutex;
+    std::vector<Object*> zombies;
 
     Class createClassPair(Class superclass, std::string_view name);
     void registerClass(Class cls);
@@ -63,6 +70,9 @@ struct Runtime::State {
     // dispatch stamps and empty caches.
     void methodsChanged(Class cls);
     void retireCache(MethodCache* c);
+    // The tombstone class of `cls`'s freed instances, "_NSZombie_" and its name; nullptr when
+    // that name is taken.
+    Class zombieClassFor(Class cls);
 };
 
 // What look-ups answer when no class in the chain has the method: its implementation
