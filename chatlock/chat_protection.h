@@ -60,6 +60,7 @@ class ChatProtection : public sim::LoadedLibrary {
     // The chat screen.
     void chatScreenWillAppear(objc::id screen);
     void chatScreenDidDisappear(objc::id screen);
+    static void endChatBarRegistrations(objc::id screen);
     bool chatOpenedForThisShowing(objc::id screen) const;
 
     // Owns the slots of the replaced methods for the library's life.
