@@ -1,5 +1,6 @@
 #include "receipts/hushmark.h"
 
+#include "common/damaged_file.h"
 #include "common/hook_group.h"
 #include "common/host_copy.h"
 #include "common/host_version.h"
@@ -118,8 +119,10 @@ void Hushmark::loadReadMark() {
         readMark.store(reading.boolean("readMark"), std::memory_order_relaxed);
         return;
     }
-    // Unreadable: written anew with the default, which is the value for this run.
-    domain.write(ns::dict({{"readMark", ns::num(false)}}));
+    // Unreadable: written anew with the default, which is the value for this run. A damaged
+    // file's bytes are kept aside first, and left where they are when they cannot be.
+    if (keepDamagedFileAside(ns::str(domain.path()), "defaults written"))
+        domain.write(ns::dict({{"readMark", ns::num(false)}}));
     readMark.store(false, std::memory_order_relaxed);
 }
 
