@@ -1,9 +1,7 @@
 #pragma once
-// Two Foundation classes UIKit's interfaces hand out, installed by UIKit only when the
-// process's Foundation does not define them: NSSet (touches, a control's targets) and
-// NSIndexPath (table rows). UIKit uses both only through messages, so Foundation's own
-// classes take over wherever they exist. UIKit's additions to NSIndexPath (row, section,
-// indexPathForRow:inSection:) are installed in either case.
+// UIKit's additions to Foundation's NSIndexPath (row, section, item, indexPathForRow:inSection:,
+// indexPathForItem:inSection:), and the calls UIKit's code makes on the sets (touches, a
+// control's targets) and index paths (table rows) its interfaces hand out.
 #include "runtime/runtime.h"
 
 namespace uikit {
@@ -18,6 +16,6 @@ objc::Ref<> makeIndexPath(objc::NSInteger row, objc::NSInteger section);
 objc::NSInteger indexPathRow(objc::id indexPath);
 objc::NSInteger indexPathSection(objc::id indexPath);
 
-void installFoundationFallbacks(objc::Runtime& rt);
+void installFoundationAdditions(objc::Runtime& rt);
 
 } // namespace uikit
