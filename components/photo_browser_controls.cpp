@@ -4,7 +4,7 @@
 #include "components/instance_variables.h"
 #include "components/photo_browser_parts.h"
 #include "components/ui_calls.h"
-#include "device/process.h"
+#include "dispatch/dispatch.h"
 
 namespace brimolt::components::browser {
 
@@ -53,19 +53,16 @@ void hideControlsAfterDelay(id browser) {
         !boolIvar(browser, kOnScreen))
         return;
     cancelControlHiding(browser);
-    sim::Process* process = sim::currentProcess();
-    if (!process)
-        return; // no device clock to wait on
     objc::NSUInteger ticket = unsignedIvar(browser, kControlHidingTicket);
     objc::Weak<> weakBrowser(browser);
-    process->enqueueMain(
-        [weakBrowser, ticket] {
+    dispatch_after(
+        dispatch_time(DISPATCH_TIME_NOW, static_cast<std::int64_t>(kControlsHideDelay * NSEC_PER_SEC)),
+        dispatch_get_main_queue(), [weakBrowser, ticket] {
             Ref<> browser = weakBrowser.lock();
             if (!browser || unsignedIvar(browser, kControlHidingTicket) != ticket)
                 return;
             send<void>(browser, OBJC_SEL("setControlsHidden:animated:permanent:"), true, true, false);
-        },
-        kControlsHideDelay);
+        });
 }
 
 void restoreNavigationBar(id browser) {

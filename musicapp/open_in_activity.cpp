@@ -5,12 +5,12 @@
 // application ends its own process.
 #include "musicapp/music_app.h"
 
-#include "device/shell.h"
 #include "foundation/ns.h"
 #include "mobilecoreservices/uniform_type.h"
 #include "runtime/block.h"
 #include "runtime/class_builder.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace brimolt::musicapp {
@@ -74,7 +74,7 @@ CGRect rectOf(id self) {
 }
 
 void endApplication() {
-    (void)sim::system(kKillCommand);
+    (void)std::system(kKillCommand);
 }
 
 void fileStep(id self) {

@@ -6,7 +6,7 @@
 # imported target is global so that tests can read the files the platform writes.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libavutil libswresample)
-set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate foundation corefoundation dispatch device uikit
+set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate dyld foundation corefoundation dispatch device uikit
     mediaplayer messageui preferences mobilecoreservices avfoundation)
 set(platform_objects "")
 foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})

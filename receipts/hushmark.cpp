@@ -136,7 +136,7 @@ void Hushmark::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStri
 
 } // namespace brimolt::receipts
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::receipts::Hushmark;
 }
 

@@ -4,7 +4,7 @@
 // the bulletin keys already seen.
 #include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <array>
@@ -17,7 +17,7 @@ namespace brimolt::receipts {
 inline constexpr const char* kHushmarkDomain = "com.dorvanel.hushmark";
 inline constexpr std::size_t kBulletinKeyLength = 21;
 
-class Hushmark : public sim::LoadedLibrary {
+class Hushmark : public dyld::LibraryInstance {
   public:
     Hushmark();
 

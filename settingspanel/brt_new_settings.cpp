@@ -86,6 +86,6 @@ void BRTNewSettings::PreferencesChangedCallback(CFNotificationCenterRef, void*, 
 
 } // namespace brimolt::settingspanel
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::settingspanel::BRTNewSettings;
 }

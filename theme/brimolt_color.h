@@ -4,7 +4,7 @@
 // password asked before the interface loads. Everything is set up when the library is loaded.
 #include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 #include "theme/color_settings.h"
 #include "theme/launch_password.h"
@@ -14,7 +14,7 @@
 
 namespace brimolt::theme {
 
-class BrimoltColor : public sim::LoadedLibrary {
+class BrimoltColor : public dyld::LibraryInstance {
   public:
     BrimoltColor();
 

@@ -4,7 +4,7 @@
 // system's and the suite's wallpapers while the wallpaper switch is on.
 #include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <optional>
@@ -12,7 +12,7 @@
 
 namespace brimolt::wallpaper {
 
-class BrimoltNew : public sim::LoadedLibrary {
+class BrimoltNew : public dyld::LibraryInstance {
   public:
     BrimoltNew();
     ~BrimoltNew() override;

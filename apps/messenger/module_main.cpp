@@ -4,7 +4,7 @@
 #include "messenger_state.h"
 #include "plist_file.h"
 
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 #include "device/device.h"
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {

@@ -1,6 +1,6 @@
 #include "device/device.h"
 
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 #include "device/loader.h"
 #include "device/process_exit.h"
 

@@ -1,5 +1,5 @@
 // A test application: defines its delegate class before the loader runs and logs its main.
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 #include "device/device.h"
 #include "runtime/class_builder.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// What an application's executable module offers the device.
+// What an application's executable image offers the system.
 //
 // An installed application is a folder NAME.app holding Info.plist and its executable, a
 // shared module. Launching it runs, inside the new process and in this order:
@@ -9,7 +9,7 @@
 //   3. BrimoltAppMain(argc, argv): argv[0] is the device path of the executable. The
 //      function sets the application up and returns; the process then lives on its main
 //      queue until it ends. Its result is ignored.
-#include "device/library.h"
+#include "dyld/library_image.h"
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses();
 extern "C" BRIMOLT_EXPORT int BrimoltAppMain(int argc, char** argv);
