@@ -78,15 +78,15 @@ bool storedPinMatches(id typedPin) {
     return pinMatchesStored(ns::toStd(stored), ns::toStd(typedPin));
 }
 
-void storePin(id pin) {
+bool storePin(id pin) {
     std::optional<std::string> hashed = saltSecret(ns::toStd(pin));
     if (!hashed)
-        return; // nothing is written rather than a PIN in the clear
+        return false; // nothing is written rather than a PIN in the clear
     Ref<> file = readPinFile();
     if (!file)
         file = ns::mutableDict();
     ns::set(file, kPinKey, ns::str(*hashed));
-    send<BOOL>(file, OBJC_SEL("writeToFile:atomically:"), pinFilePath(), true);
+    return send<BOOL>(file, OBJC_SEL("writeToFile:atomically:"), pinFilePath(), true);
 }
 
 } // namespace brimolt::chatlock::store

@@ -42,7 +42,8 @@ bool pinStored();
 // Whether lockChatBRTPass of the PIN file holds a stored form that matches the typed PIN.
 bool storedPinMatches(id typedPin);
 // Writes the salted form of the PIN into the PIN file, atomically, keeping the file's other
-// keys; a file that does not read as a dictionary is replaced by a new one.
-void storePin(id pin);
+// keys; a file that does not read as a dictionary is replaced by a new one. Answers whether the
+// PIN was stored: NO when it could not be hashed or the file not written, the file then as it was.
+bool storePin(id pin);
 
 } // namespace brimolt::chatlock::store

@@ -56,6 +56,6 @@ void ChatProtection::addCheckingAnswers(MethodInstaller& installer, const char* 
 
 } // namespace brimolt::chatlock
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::chatlock::ChatProtection;
 }

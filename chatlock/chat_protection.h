@@ -7,7 +7,7 @@
 // the PIN at launch while none is stored. It reads no preferences and serves every copy of the
 // messenger that loads it.
 #include "chatlock/pin_retry_rule.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ namespace brimolt::chatlock {
 
 class MethodInstaller;
 
-class ChatProtection : public sim::LoadedLibrary {
+class ChatProtection : public dyld::LibraryInstance {
   public:
     ChatProtection();
     ~ChatProtection() override;
@@ -60,6 +60,7 @@ class ChatProtection : public sim::LoadedLibrary {
     // The chat screen.
     void chatScreenWillAppear(objc::id screen);
     void chatScreenDidDisappear(objc::id screen);
+    static void endChatBarRegistrations(objc::id screen);
     bool chatOpenedForThisShowing(objc::id screen) const;
 
     // Owns the slots of the replaced methods for the library's life.

@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kOpenPadlockImage = "/Library/Application Support/Brimolt/unlockIcon1.png";
 constexpr const char* kClosedPadlockImage = "/Library/Application Support/Brimolt/lockIcon1.png";
+// Tags that find the padlocks again in a row's swipe options: the view holding both, and each.
+// Far from the small numbers an app tags its own views with.
+constexpr NSInteger kPadlocksTag = 0x42524C4B;
+constexpr NSInteger kOpenPadlockTag = kPadlocksTag + 1;
+constexpr NSInteger kClosedPadlockTag = kPadlocksTag + 2;
 
 // The swipe options keep the more and delete buttons to the left, leaving room for the padlock.
 void layOutEditOptions(id options) {
@@ -21,7 +26,7 @@ void layOutEditOptions(id options) {
     ui::setFrame(askHost(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
 }
 
-Ref<> padlock(id row, const char* imagePath, SEL action) {
+Ref<> padlock(id row, const char* imagePath, SEL action, NSInteger tag) {
     Ref<> image =
         send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), ns::str(imagePath));
     Ref<> view = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIImageView"), OBJC_SEL("alloc")),
@@ -30,6 +35,7 @@ Ref<> padlock(id row, const char* imagePath, SEL action) {
     send<void>(view, OBJC_SEL("setUserInteractionEnabled:"), true);
     send<void>(view, OBJC_SEL("setContentMode:"), UIViewContentModeScaleAspectFit);
     send<void>(view, OBJC_SEL("setClipsToBounds:"), true);
+    send<void>(view, OBJC_SEL("setTag:"), tag);
     Ref<> tap = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc")),
                             OBJC_SEL("initWithTarget:action:"), row, action);
     send<void>(tap, OBJC_SEL("setNumberOfTapsRequired:"), NSUInteger{1});
@@ -92,20 +98,28 @@ void ChatProtection::installChatRows(MethodInstaller& installer) {
 }
 
 void ChatProtection::chatRowLayout(id row) {
-    Ref<> container = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIView"), OBJC_SEL("alloc")),
-                                  OBJC_SEL("initWithFrame:"), objc::CGRectMake(97, 0, 52, 76));
-    send<void>(container, OBJC_SEL("setBackgroundColor:"),
-               send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
-    send<void>(askHost(row, OBJC_SEL("editOptionsView")), OBJC_SEL("addSubview:"), container);
-
-    Ref<> open = padlock(row, kOpenPadlockImage, OBJC_SEL("waLockChatAction"));
-    send<void>(container, OBJC_SEL("addSubview:"), open);
-    Ref<> closed = padlock(row, kClosedPadlockImage, OBJC_SEL("waUnlockChatAction"));
-    send<void>(container, OBJC_SEL("addSubview:"), closed);
+    // The row is laid out again and again (each swipe, each change of its size): its padlocks
+    // are made at the first layout and only shown or hidden after that.
+    id options = askHost(row, OBJC_SEL("editOptionsView"));
+    Ref<> container = send<Ref<>>(options, OBJC_SEL("viewWithTag:"), kPadlocksTag);
+    if (!container) {
+        container = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIView"), OBJC_SEL("alloc")),
+                                OBJC_SEL("initWithFrame:"), objc::CGRectMake(97, 0, 52, 76));
+        send<void>(container, OBJC_SEL("setTag:"), kPadlocksTag);
+        send<void>(container, OBJC_SEL("setBackgroundColor:"),
+                   send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
+        send<void>(options, OBJC_SEL("addSubview:"), container);
+        send<void>(container, OBJC_SEL("addSubview:"),
+                   padlock(row, kOpenPadlockImage, OBJC_SEL("waLockChatAction"), kOpenPadlockTag));
+        send<void>(container, OBJC_SEL("addSubview:"),
+                   padlock(row, kClosedPadlockImage, OBJC_SEL("waUnlockChatAction"), kClosedPadlockTag));
+    }
 
     bool locked = store::listFileExists() && store::isChatLocked(rowDisplayName(row));
-    send<void>(open, OBJC_SEL("setHidden:"), locked);
-    send<void>(closed, OBJC_SEL("setHidden:"), !locked);
+    send<void>(send<Ref<>>(container, OBJC_SEL("viewWithTag:"), kOpenPadlockTag), OBJC_SEL("setHidden:"),
+               locked);
+    send<void>(send<Ref<>>(container, OBJC_SEL("viewWithTag:"), kClosedPadlockTag), OBJC_SEL("setHidden:"),
+               !locked);
 }
 
 void ChatProtection::waLockChatAction(id row) {

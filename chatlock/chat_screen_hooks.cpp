@@ -40,12 +40,21 @@ void ChatProtection::installChatScreen(MethodInstaller& installer) {
                        ns::str(kKeyboardWillHide), static_cast<id>(nullptr));
         });
     // The notification centre keeps a registration past its observer's end on the systems
-    // served, so a chat bar manager's registrations end when its chat screen goes away.
+    // served, so a chat bar manager's registrations end when its chat screen goes away: as it
+    // leaves its navigation stack or is dismissed, and at the latest as it is freed (with its
+    // manager), for a screen that left the stack from under another screen and so never saw
+    // its viewDidDisappear: then.
     installer.replace<void(BOOL)>(
         kChatScreenClass, "viewDidDisappear:", [this](auto original, id self, SEL cmd, BOOL animated) {
             original(self, cmd, animated);
             chatScreenDidDisappear(self);
         });
+    installer.replace<void()>(kChatScreenClass, "dealloc", [](auto original, id self, SEL cmd) {
+        // The last reference may go outside the process's own code.
+        objc::RuntimeScope scope(objc::object_getClass(self)->runtime);
+        endChatBarRegistrations(self);
+        original(self, cmd);
+    });
     addCheckingAnswers(
         installer, kChatScreenClass,
         {[](id, id pin) { return store::storedPinMatches(pin); },
@@ -89,6 +98,10 @@ void ChatProtection::chatScreenDidDisappear(id screen) {
         Ref<> s = w.lock();
         return !s || s.get() == screen;
     });
+    endChatBarRegistrations(screen);
+}
+
+void ChatProtection::endChatBarRegistrations(id screen) {
     if (Ref<> manager = hostIvar(screen, "_chatBarManager"))
         send<void>(notificationCenter(), OBJC_SEL("removeObserver:name:object:"), manager,
                    ns::str(kKeyboardWillHide), static_cast<id>(nullptr));

@@ -147,12 +147,15 @@ void defineLockedChatsPage() {
 
     b.method("editPassword", [](id self, SEL) { showPinPrompt("Change Your Password", self, self, true); });
     b.method(components::kPinLengthSelector, [](id, SEL, id) -> NSUInteger { return kPinLength; });
-    b.method(components::kIsPinValidSelector, [](id, SEL, id, id pin) -> BOOL {
-        store::storePin(pin);
-        return true;
-    });
+    // Any four digits are taken; the change succeeds once they are stored. A PIN that could not
+    // be stored ends the prompt as a failure (the page allows no retry) and the old PIN stays.
+    b.method(components::kIsPinValidSelector,
+             [](id, SEL, id, id pin) -> BOOL { return store::storePin(pin); });
     b.method(components::kDismissAfterSuccessSelector,
              [](id, SEL, id) { showAlert("Brimolt", ns::str("Password Changed :) GoodLuck"), "Done"); });
+    b.method(components::kDismissAfterFailureSelector, [](id, SEL, id) {
+        showAlert("Brimolt", ns::str("Password didn't change ( Not saved )"), "Done");
+    });
     b.build();
 }
 

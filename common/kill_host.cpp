@@ -1,11 +1,11 @@
 #include "common/kill_host.h"
 
-#include "device/shell.h"
+#include <cstdlib>
 
 namespace brimolt {
 
 void killHost() {
-    (void)sim::system("killall WhatsApp");
+    (void)std::system("killall WhatsApp");
 }
 
 } // namespace brimolt

@@ -10,12 +10,14 @@
 //                   allocInit("X") for [X alloc] and [[X alloc] init]
 //   the substrate   MSHookMessageEx; MSHookIvar<T>(object, "_name"), an instance variable by
 //                   name as a reference
+//   the loader      dyld::LibraryInstance and BRIMOLT_LIBRARY_INITIALIZER, a library's entry
 //   Foundation      ns:: helpers, NSLog and the platform's constants (foundation/ns.h)
 //   UIKit           its constants (UIControlStateNormal, UITableViewStylePlain, ...); ui:: typed
 //                   wrappers over its sends (ui::makeView, ui::setFrame, ui::color, ...)
 //
 // Every name is the runtime's (objc::) or UIKit's own, brought into namespace brimolt, where
 // all suite code lives.
+#include "dyld/library_image.h"
 #include "foundation/ns.h"
 #include "runtime/block.h"
 #include "runtime/class_builder.h"

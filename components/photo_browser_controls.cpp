@@ -3,7 +3,7 @@
 // while the grid shows, while the browser has no photos, or when asked to stay for good.
 #include "common/suite.h"
 #include "components/photo_browser_parts.h"
-#include "device/process.h"
+#include "dispatch/dispatch.h"
 
 namespace brimolt::components::browser {
 
@@ -49,19 +49,16 @@ void hideControlsAfterDelay(id browser) {
         !MSHookIvar<BOOL>(browser, kOnScreen))
         return;
     cancelControlHiding(browser);
-    sim::Process* process = sim::currentProcess();
-    if (!process)
-        return; // no device clock to wait on
     objc::NSUInteger ticket = MSHookIvar<NSUInteger>(browser, kControlHidingTicket);
     objc::Weak<> weakBrowser(browser);
-    process->enqueueMain(
-        [weakBrowser, ticket] {
+    dispatch_after(
+        dispatch_time(DISPATCH_TIME_NOW, static_cast<std::int64_t>(kControlsHideDelay * NSEC_PER_SEC)),
+        dispatch_get_main_queue(), [weakBrowser, ticket] {
             Ref<> browser = weakBrowser.lock();
             if (!browser || MSHookIvar<NSUInteger>(browser, kControlHidingTicket) != ticket)
                 return;
             send<void>(browser, OBJC_SEL("setControlsHidden:animated:permanent:"), true, true, false);
-        },
-        kControlsHideDelay);
+        });
 }
 
 void restoreNavigationBar(id browser) {

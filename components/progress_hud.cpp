@@ -1,7 +1,8 @@
 #include "components/progress_hud.h"
 
 #include "common/suite.h"
-#include "device/process.h"
+#include "dispatch/dispatch.h"
+#include "dyld/process_static.h"
 #include "uikit/geometry.h"
 
 namespace brimolt::components {
@@ -23,9 +24,10 @@ struct HUDState {
     unsigned generation = 0; // a newer show or dismissal makes a waiting removal stale
 };
 
+dyld::ProcessStatic<HUDState> processHUD;
+
 HUDState* hudState() {
-    sim::Process* p = sim::currentProcess();
-    return p ? &p->state<HUDState>() : nullptr;
+    return processHUD.get();
 }
 
 Ref<> makeLabel(id parent, CGRect frame) {
@@ -87,21 +89,20 @@ void show(id cls, const std::string& title, const std::string& status) {
 // Shows the mark and the status, then takes the indicator away after the standard delay.
 void finish(const std::string& mark, const std::string& status) {
     HUDState* hud = hudState();
-    sim::Process* process = sim::currentProcess();
-    if (!hud || !hud->view || !process)
+    if (!hud || !hud->view)
         return;
     hud->mark = mark;
     hud->status = status;
     setText(hud->markLabel, mark);
     setText(hud->statusLabel, status);
     unsigned generation = ++hud->generation;
-    process->enqueueMain(
-        [generation] {
+    dispatch_after(
+        dispatch_time(DISPATCH_TIME_NOW, static_cast<std::int64_t>(kProgressHUDDismissDelay * NSEC_PER_SEC)),
+        dispatch_get_main_queue(), [generation] {
             HUDState* current = hudState();
             if (current && current->generation == generation)
                 remove(*current);
-        },
-        kProgressHUDDismissDelay);
+        });
 }
 
 Ref<> text(const std::string HUDState::*member) {

@@ -3,7 +3,7 @@
 #include "common/suite.h"
 #include "musicapp/music_app.h"
 
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {
     brimolt::musicapp::installMusicAppClasses(objc::Runtime::require());

@@ -6,9 +6,9 @@
 #include "musicapp/music_app.h"
 
 #include "common/suite.h"
-#include "device/shell.h"
 #include "mobilecoreservices/uniform_type.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace brimolt::musicapp {
@@ -47,7 +47,7 @@ CGRect rectOf(id self) {
 }
 
 void endApplication() {
-    (void)sim::system(kKillCommand);
+    (void)std::system(kKillCommand);
 }
 
 void fileStep(id self) {

@@ -1,12 +1,13 @@
 # The stand-in platform as one shared library. Each framework folder is an object library
 # of its own (so a framework can be compiled alone: `--target brimolt_fw_<folder>`), and
 # every .cpp in it is part of the platform library. The pure cores above are static
-# libraries linked in.
+# libraries linked in (caseless matching, which suite code calls, is an object library whose
+# objects are all part of the platform library).
 # FFmpeg's libraries read, encode and remux audio for AVFoundation and the music library. The
 # imported target is global so that tests can read the files the platform writes.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libavutil libswresample)
-set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate foundation corefoundation dispatch device uikit
+set(BRIMOLT_PLATFORM_FRAMEWORKS runtime substrate dyld foundation corefoundation dispatch device uikit
     mediaplayer messageui preferences mobilecoreservices avfoundation)
 set(platform_objects "")
 foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})
@@ -14,7 +15,7 @@ foreach(fw ${BRIMOLT_PLATFORM_FRAMEWORKS})
   if(fw_sources)
     add_library(brimolt_fw_${fw} OBJECT ${fw_sources})
     target_include_directories(brimolt_fw_${fw} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    foreach(core brimolt_plist brimolt_image)
+    foreach(core brimolt_plist brimolt_caseless brimolt_image)
       if(TARGET ${core})
         target_link_libraries(brimolt_fw_${fw} PRIVATE ${core})
       endif()
@@ -29,7 +30,7 @@ add_library(brimolt_platform SHARED ${platform_objects})
 target_include_directories(brimolt_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brimolt_platform PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 target_link_libraries(brimolt_platform PRIVATE PkgConfig::LIBAV)
-foreach(core brimolt_plist brimolt_image)
+foreach(core brimolt_plist brimolt_caseless brimolt_image)
   if(TARGET ${core})
     target_link_libraries(brimolt_platform PRIVATE ${core})
     # Framework headers include the cores' headers, so their include folders are public.

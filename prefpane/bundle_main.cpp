@@ -4,7 +4,7 @@
 
 #include "preferences/loadable_bundle.h"
 
-extern "C" BRIMOLT_EXPORT sim::LoadedLibrary* BrimoltBundleLoad() {
+BRIMOLT_BUNDLE_INITIALIZER {
     brimolt::prefpane::defineSwitchCellClass();
     brimolt::prefpane::defineHeaderCellClasses();
     brimolt::prefpane::definePaneClasses();

@@ -1,9 +1,7 @@
 // The bulletin repeat filter of SpringBoard's three bulletin observers.
+#include "caseless/file_search.h"
 #include "common/suite.h"
-#include "device/device.h"
-#include "device/process.h"
 #include "receipts/hushmark.h"
-#include "receipts/record/record_file_search.h"
 
 #include <array>
 
@@ -33,12 +31,18 @@ void clearMessengerBadge() {
         send<void>(icon, OBJC_SEL("setBadge:"), ns::str(""));
 }
 
-// The record file's text is searched where it lies (it only grows, and a search of the
-// whole of it happens for every bulletin), not copied into a string first.
-std::optional<record::KeySearchResult> searchRecord(const std::string& devicePath, const std::string& key) {
-    sim::Device* device = sim::currentDevice();
-    std::string hostPath = device ? device->hostPath(devicePath).string() : devicePath;
-    return record::searchRecordFile(hostPath, key);
+// The record file's text is searched where it lies, through the descriptor of a file handle (it
+// only grows, and a search of the whole of it happens for every bulletin), not read into a
+// string first. Nothing when it cannot be opened for reading.
+std::optional<caseless::KeySearchResult> searchRecord(const std::string& path, const std::string& key) {
+    Ref<> handle = send<Ref<>>(objc::objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForReadingAtPath:"),
+                               ns::str(path));
+    if (!handle)
+        return std::nullopt;
+    std::optional<caseless::KeySearchResult> result =
+        caseless::searchFile(send<int>(handle, OBJC_SEL("fileDescriptor")), key);
+    send<void>(handle, OBJC_SEL("closeFile"));
+    return result;
 }
 } // namespace
 
@@ -81,7 +85,7 @@ void Hushmark::filterBulletin(const Original<void(id, id, NSUInteger)>& original
     Ref<> manager = send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
 
     if (send<objc::BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), ns::str(path))) {
-        std::optional<record::KeySearchResult> text = searchRecord(path, ns::toStd(key));
+        std::optional<caseless::KeySearchResult> text = searchRecord(path, ns::toStd(key));
         Ref<> handle = send<Ref<>>(objc::objc_getClass("NSFileHandle"),
                                    OBJC_SEL("fileHandleForWritingAtPath:"), ns::str(path));
         send<unsigned long long>(handle, OBJC_SEL("seekToEndOfFile"));

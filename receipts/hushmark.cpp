@@ -1,5 +1,6 @@
 #include "receipts/hushmark.h"
 
+#include "common/damaged_file.h"
 #include "common/hook_group.h"
 #include "common/host_copy.h"
 #include "common/host_version.h"
@@ -14,6 +15,12 @@ namespace {
 constexpr std::array<const char*, 3> kBulletinObservers{"SBBulletinObserverViewController",
                                                         "SBBulletinBannerController",
                                                         "SBLockScreenNotificationListController"};
+
+bool runningInSpringBoard() {
+    Ref<> bundle = objc::send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+    Ref<> identifier = objc::send<Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
+    return identifier && ns::toStd(identifier) == "com.apple.springboard";
+}
 
 // ---- the receipt replacements ------------------------------------------------------------
 // Each holds the receipt back while readMark is on; otherwise passes the call on unchanged.
@@ -32,33 +39,35 @@ Hushmark::Hushmark() {
 }
 
 void Hushmark::initReadMarkTweak() {
-    installBulletinHooks();
-
-    HostCopySwitches switches = readHostCopySwitches(PreferenceDomain(kMainDomain).read());
-    WhatsApp = switches[0];
-    WhatsApp1 = switches[1];
-    WhatsApp2 = switches[2];
-    WhatsApp3 = switches[3];
-    WhatsApp4 = switches[4];
-    WhatsApp5 = switches[5];
-    selectHostCopy({WhatsApp, WhatsApp1, WhatsApp2, WhatsApp3, WhatsApp4, WhatsApp5},
-                   [this](int copy) { installReceiptGroup(copy); });
+    // Each group of hooks goes only into the process whose classes it hooks: the bulletin
+    // filter into SpringBoard, a receipt group into the served copy of the messenger.
+    if (runningInSpringBoard()) {
+        installBulletinGroup();
+    } else {
+        HostCopySwitches switches = readHostCopySwitches(PreferenceDomain(kMainDomain).read());
+        WhatsApp = switches[0];
+        WhatsApp1 = switches[1];
+        WhatsApp2 = switches[2];
+        WhatsApp3 = switches[3];
+        WhatsApp4 = switches[4];
+        WhatsApp5 = switches[5];
+        selectHostCopy({WhatsApp, WhatsApp1, WhatsApp2, WhatsApp3, WhatsApp4, WhatsApp5},
+                       [this](int copy) { installReceiptGroup(copy); });
+    }
 
     loadReadMark();
     registerPreferencesChanged(PreferenceDomain(kHushmarkDomain), &Hushmark::PreferencesChangedCallback);
 }
 
-void Hushmark::installBulletinHooks() {
-    // Outside any group: in every process, each with a slot of its own.
-    for (std::size_t i = 0; i < kBulletinObservers.size(); ++i) {
-        IMP& slot = bulletinSlots_[i];
-        IMP replacement = ReplacementOf<void(id, id, NSUInteger)>::make(
-            slot, [this](auto original, id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
+void Hushmark::installBulletinGroup() {
+    HookGroup& group = bulletinGroup_.emplace("SPRINGBOARD");
+    for (const char* observerClass : kBulletinObservers)
+        group.replace<void(id, id, NSUInteger)>(
+            observerClass, "observer:addBulletin:forFeed:",
+            [this](auto original, id self, SEL cmd, id observer, id bulletin, NSUInteger feed) {
                 filterBulletin(original, self, cmd, observer, bulletin, feed);
             });
-        objc::MSHookMessageEx(objc::objc_getClass(kBulletinObservers[i]),
-                              OBJC_SEL("observer:addBulletin:forFeed:"), replacement, &slot);
-    }
+    group.install();
 }
 
 void Hushmark::installReceiptGroup(int copy) {
@@ -102,8 +111,10 @@ void Hushmark::loadReadMark() {
         readMark.store(reading.boolean("readMark"), std::memory_order_relaxed);
         return;
     }
-    // Unreadable: written anew with the default, which is the value for this run.
-    domain.write(ns::dict({{"readMark", ns::num(false)}}));
+    // Unreadable: written anew with the default, which is the value for this run. A damaged
+    // file's bytes are kept aside first, and left where they are when they cannot be.
+    if (keepDamagedFileAside(ns::str(domain.path()), "defaults written"))
+        domain.write(ns::dict({{"readMark", ns::num(false)}}));
     readMark.store(false, std::memory_order_relaxed);
 }
 
@@ -117,7 +128,7 @@ void Hushmark::PreferencesChangedCallback(CFNotificationCenterRef, void*, CFStri
 
 } // namespace brimolt::receipts
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::receipts::Hushmark;
 }
 

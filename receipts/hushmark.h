@@ -4,10 +4,9 @@
 // the bulletin keys already seen.
 #include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
-#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -17,11 +16,12 @@ namespace brimolt::receipts {
 inline constexpr const char* kHushmarkDomain = "com.dorvanel.hushmark";
 inline constexpr std::size_t kBulletinKeyLength = 21;
 
-class Hushmark : public sim::LoadedLibrary {
+class Hushmark : public dyld::LibraryInstance {
   public:
     Hushmark();
 
-    // The library's initializer: everything is set up at load, in every process.
+    // The library's initializer: everything is set up at load, each group of hooks in its own
+    // process.
     void initReadMarkTweak();
     static void PreferencesChangedCallback(CFNotificationCenterRef center, void* observer, CFStringRef name,
                                            const void* object, CFDictionaryRef userInfo);
@@ -40,14 +40,14 @@ class Hushmark : public sim::LoadedLibrary {
                         objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed);
 
   private:
-    void installBulletinHooks();
+    void installBulletinGroup();
     void installReceiptGroup(int copy);
     void loadReadMark();
 
-    // Slots of the bulletin replacements: SBBulletinObserverViewController,
+    // The bulletin filter's group, installed in SpringBoard alone: SBBulletinObserverViewController,
     // SBBulletinBannerController, SBLockScreenNotificationListController.
-    std::array<objc::IMP, 3> bulletinSlots_{};
-    // The receipt group installed in this process, with its slots.
+    std::optional<HookGroup> bulletinGroup_;
+    // The receipt group installed in this process (a served copy of the messenger), with its slots.
     std::optional<HookGroup> group_;
 };
 

@@ -1,5 +1,6 @@
 #include "settingspanel/brt_new_settings.h"
 
+#include "common/damaged_file.h"
 #include "common/hook_group.h"
 #include "common/host_version.h"
 #include "common/kill_host.h"
@@ -62,8 +63,10 @@ void BRTNewSettings::loadSwitch() {
         return;
     }
     // No readable file: it is written anew with the switch off, which holds for this run
-    // whether or not the write succeeds.
-    domain.write(ns::dict({{kSwitchKey, ns::num(false)}}));
+    // whether or not the write succeeds. A damaged file's bytes are kept aside first, and left
+    // where they are when they cannot be.
+    if (keepDamagedFileAside(ns::str(domain.path()), "defaults written"))
+        domain.write(ns::dict({{kSwitchKey, ns::num(false)}}));
     newSettings = false;
 }
 
@@ -76,6 +79,6 @@ void BRTNewSettings::PreferencesChangedCallback(CFNotificationCenterRef, void*, 
 
 } // namespace brimolt::settingspanel
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::settingspanel::BRTNewSettings;
 }

@@ -5,7 +5,7 @@
 // screen shows a "DeleteAll" item while it is editing.
 #include "common/hook_group.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <optional>
@@ -17,7 +17,7 @@ inline constexpr const char* kNewSettingsDomain = "com.dorvanel.brtnewsettings";
 inline constexpr const char* kSwitchKey = "enSettings";
 inline constexpr const char* kListsScreen = "WAListsViewController";
 
-class BRTNewSettings : public sim::LoadedLibrary {
+class BRTNewSettings : public dyld::LibraryInstance {
   public:
     BRTNewSettings();
 

@@ -86,7 +86,7 @@ const std::string& BrimoltColor::installedGroup() const {
 
 } // namespace brimolt::theme
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::theme::BrimoltColor;
 }
 

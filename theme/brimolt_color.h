@@ -5,7 +5,7 @@
 #include "common/hook_group.h"
 #include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "theme/color_settings.h"
 #include "theme/launch_password.h"
 
@@ -14,7 +14,7 @@
 
 namespace brimolt::theme {
 
-class BrimoltColor : public sim::LoadedLibrary {
+class BrimoltColor : public dyld::LibraryInstance {
   public:
     BrimoltColor();
 

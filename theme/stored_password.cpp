@@ -5,7 +5,11 @@
 namespace brimolt::theme {
 
 bool storedPasswordMatches(std::string_view stored, std::string_view typed) {
-    return isSaltedSecret(stored) ? saltedSecretMatches(stored, typed) : stored == typed;
+    if (!isSaltedSecret(stored))
+        return stored == typed;
+    // The cost of the check is read from the colour file: a value naming more than the pane
+    // writes is damaged (or planted) and is never hashed.
+    return saltedSecretWithinWrittenCost(stored) && saltedSecretMatches(stored, typed);
 }
 
 } // namespace brimolt::theme

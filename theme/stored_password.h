@@ -15,7 +15,9 @@ namespace brimolt::theme {
 
 // Whether the typed text is the stored password: in the salted form, the digest of its salt
 // and the typed text is made with the same function and parameters and compared in constant
-// time; a password stored as typed must equal the typed text exactly, byte for byte.
+// time; a password stored as typed must equal the typed text exactly, byte for byte. A salted
+// form naming more passes, memory or lanes than the pane writes matches nothing and is not
+// hashed (saltedSecretWithinWrittenCost), as the chat lock treats such a PIN.
 bool storedPasswordMatches(std::string_view stored, std::string_view typed);
 
 } // namespace brimolt::theme

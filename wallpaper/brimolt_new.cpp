@@ -197,6 +197,6 @@ void BrimoltNew::buttonWasPressed(id screen) {
 
 } // namespace brimolt::wallpaper
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new brimolt::wallpaper::BrimoltNew;
 }

@@ -5,14 +5,14 @@
 #include "common/hook_group.h"
 #include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 
 #include <optional>
 #include <string>
 
 namespace brimolt::wallpaper {
 
-class BrimoltNew : public sim::LoadedLibrary {
+class BrimoltNew : public dyld::LibraryInstance {
   public:
     BrimoltNew();
     ~BrimoltNew() override;

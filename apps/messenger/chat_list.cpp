@@ -141,8 +141,9 @@ void defineCell(Runtime& rt, const MessengerBuild& build) {
                     ui::addSubview(me, options);
                     standin::setIvarNamed(me, "_editOptionsView", options);
 
-                    for (auto [direction, action] : {std::pair{kSwipeLeft, OBJC_SEL("showEditOptions")},
-                                                     std::pair{kSwipeRight, OBJC_SEL("hideEditOptions")}}) {
+                    for (auto [direction, action] :
+                         {std::pair<NSUInteger, SEL>{kSwipeLeft, OBJC_SEL("showEditOptions")},
+                          std::pair<NSUInteger, SEL>{kSwipeRight, OBJC_SEL("hideEditOptions")}}) {
                         Ref<> swipe = send<Ref<>>(
                             send<Ref<>>(objc_getClass("UISwipeGestureRecognizer"), OBJC_SEL("alloc")),
                             OBJC_SEL("initWithTarget:action:"), me.get(), action);

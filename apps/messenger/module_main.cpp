@@ -4,8 +4,8 @@
 #include "messenger_state.h"
 #include "plist_file.h"
 
-#include "device/app_entry.h"
 #include "device/device.h"
+#include "dyld/app_image.h"
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {
     sim::Process* process = sim::currentProcess();

@@ -1,7 +1,7 @@
 // The Settings application's executable module.
 #include "settings_classes.h"
 
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 
 extern "C" BRIMOLT_EXPORT void BrimoltAppRegisterClasses() {
     settings::installSettingsClasses(objc::Runtime::require());

@@ -3,8 +3,8 @@
 #include "bulletin_classes.h"
 #include "icon_classes.h"
 
-#include "device/app_entry.h"
 #include "device/device.h"
+#include "dyld/app_image.h"
 #include "runtime/class_builder.h"
 #include "uikit/ui_application.h"
 

@@ -6,8 +6,8 @@
 // the ratios.
 
 #include "bulletin_record_file.h"
+#include "caseless/file_search.h"
 #include "file_read.h"
-#include "receipts/record/record_file_search.h"
 #include "spawned_tools.h"
 
 #include "temporary_folder.h"
@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,23 @@ std::string lowerCase(std::string text) {
 
 using brimolt::test_support::TemporaryFolder;
 
+// The decision as the filter makes it: open the file, search it from the start, close it.
+template <typename Search> auto searchOpenedFile(const std::string& path, Search&& search) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    auto result = search(descriptor);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return result;
+}
+
+std::optional<caseless::KeySearchResult> searchRecordFile(const std::string& path, const std::string& key) {
+    return searchOpenedFile(path, [&](int descriptor) { return caseless::searchFile(descriptor, key); });
+}
+
+std::optional<bool> fileContainsKey(const std::string& path, const std::string& key) {
+    return searchOpenedFile(path, [&](int descriptor) { return caseless::fileContainsKey(descriptor, key); });
+}
+
 struct SizeResult {
     std::size_t keys = 0;
     std::uintmax_t bytes = 0;
@@ -65,8 +83,8 @@ struct SizeResult {
 };
 
 bool checkAgreement(const std::string& path, const std::string& presentKey, const std::string& absentKey) {
-    const auto present = brimolt::record::searchRecordFile(path, presentKey);
-    const auto absent = brimolt::record::searchRecordFile(path, absentKey);
+    const auto present = searchRecordFile(path, presentKey);
+    const auto absent = searchRecordFile(path, absentKey);
     const bool oursRight = present && present->keyFound && present->textIsValidUtf8 && absent &&
                            !absent->keyFound && absent->textIsValidUtf8;
     const bool grepRight = runGrepCount(presentKey, path) == 0 && runGrepCount(absentKey, path) == 1;
@@ -113,12 +131,10 @@ std::optional<SizeResult> measure(const std::string& folder, std::size_t keyCoun
         // they disturbed; they take turns at going first.
         double searchTime = 0, containsTime = 0, readTime = 0;
         auto timeSearch = [&] {
-            searchTime =
-                microsecondsOf([&] { sink ^= brimolt::record::searchRecordFile(path, absentKey)->keyFound; });
+            searchTime = microsecondsOf([&] { sink ^= searchRecordFile(path, absentKey)->keyFound; });
         };
         auto timeContains = [&] {
-            containsTime =
-                microsecondsOf([&] { sink ^= *brimolt::record::fileContainsKey(path, absentKey); });
+            containsTime = microsecondsOf([&] { sink ^= *fileContainsKey(path, absentKey); });
         };
         auto timeRead = [&] { readTime = microsecondsOf([&] { bytesRead += *readWholeFile(path); }); };
         switch (round % 3) {

@@ -1,8 +1,8 @@
 #include "device/device.h"
 
-#include "device/app_entry.h"
 #include "device/loader.h"
 #include "device/process_exit.h"
+#include "dyld/app_image.h"
 
 #include "runtime/class_builder.h"
 

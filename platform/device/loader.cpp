@@ -1,8 +1,8 @@
 #include "device/loader.h"
 
 #include "device/device.h"
-#include "device/library.h"
 #include "device/library_filter.h"
+#include "dyld/library_image.h"
 
 #include "plist/reader.hpp"
 #include "plist/value.hpp"
@@ -81,7 +81,7 @@ void Loader::loadInto(Process& p) {
             device_.log(&p, "MS:Error: " + dylib + " has no entry point BrimoltLibraryLoad");
             continue;
         }
-        p.adoptLibrary(std::unique_ptr<LoadedLibrary>(entry()));
+        p.adoptLibrary(std::unique_ptr<dyld::LibraryInstance>(entry()));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "device/process.h"
 
 #include "device/device.h"
-#include "device/library.h"
 #include "device/process_exit.h"
 
 #include <stdexcept>
@@ -106,11 +105,18 @@ void* Process::adoptState(const void* key, void* object, void (*destroy)(void*))
     return object;
 }
 
-void Process::adoptLibrary(std::unique_ptr<LoadedLibrary> library) {
+void* Process::stateFor(const void* key, void* (*make)(), void (*destroy)(void*)) {
+    if (void* existing = findState(key))
+        return existing;
+    return adoptState(key, make(), destroy);
+}
+
+void Process::adoptLibrary(std::unique_ptr<dyld::LibraryInstance> library) {
     if (!library)
         return;
     std::lock_guard lock(ownedMutex_);
-    owned_.push_back({nullptr, library.release(), [](void* p) { delete static_cast<LoadedLibrary*>(p); }});
+    owned_.push_back(
+        {nullptr, library.release(), [](void* p) { delete static_cast<dyld::LibraryInstance*>(p); }});
 }
 
 void Process::crash(const std::string& reason) {

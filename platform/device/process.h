@@ -2,6 +2,7 @@
 // A simulated process: an object, not an OS process. It owns what a real process owns: its
 // own object runtime (class table), its loaded libraries' instances, per-framework state,
 // its bundle and home folder, and a main queue on the device's scheduler.
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <atomic>
@@ -14,7 +15,6 @@
 namespace sim {
 
 class Device;
-struct LoadedLibrary;
 
 enum class ProcessState { Running, Ended, Crashed };
 
@@ -73,19 +73,23 @@ class Process {
     // use, destroyed when the process ends, in reverse order of creation, with the process's
     // runtime still current.
     template <class T> T& state() {
-        const void* key = &detail::StateKey<T>::key;
-        if (void* existing = findState(key))
-            return *static_cast<T*>(existing);
-        auto* fresh = new T();
-        return *static_cast<T*>(adoptState(key, fresh, [](void* p) { delete static_cast<T*>(p); }));
+        return *static_cast<T*>(stateFor(
+            &detail::StateKey<T>::key, []() -> void* { return new T(); },
+            [](void* p) { delete static_cast<T*>(p); }));
     }
     // The state if it exists, else nullptr.
-    template <class T> T* existingState() { return static_cast<T*>(findState(&detail::StateKey<T>::key)); }
+    template <class T> T* existingState() {
+        return static_cast<T*>(existingStateFor(&detail::StateKey<T>::key));
+    }
+    // The same by key (the process statics of dyld/process_static.h): the state under `key`,
+    // made by `make` on first use and given to `destroy` when the process ends.
+    void* stateFor(const void* key, void* (*make)(), void (*destroy)(void*));
+    void* existingStateFor(const void* key) { return findState(key); }
 
     // ---- used by the device ---------------------------------------------------------------
     // Keeps a loaded library's instance for the process's life (destroyed with the states,
     // in reverse order of adoption).
-    void adoptLibrary(std::unique_ptr<LoadedLibrary> library);
+    void adoptLibrary(std::unique_ptr<dyld::LibraryInstance> library);
     // Ends the process (killall, installation over it, device shutdown). Its queued work is
     // dropped; it unwinds when control returns to it and is torn down once no code of it
     // runs any more. Answers false when it had already ended.

@@ -14,6 +14,8 @@ void installArray(objc::Runtime& rt);
 void installMutableArray(objc::Runtime& rt);
 void installDictionary(objc::Runtime& rt);
 void installMutableDictionary(objc::Runtime& rt);
+void installSet(objc::Runtime& rt);
+void installIndexPath(objc::Runtime& rt);
 void installURL(objc::Runtime& rt);
 void installError(objc::Runtime& rt);
 void installFileManager(objc::Runtime& rt);
@@ -34,6 +36,8 @@ void installFoundation(objc::Runtime& rt) {
     installMutableArray(rt);
     installDictionary(rt);
     installMutableDictionary(rt);
+    installSet(rt);
+    installIndexPath(rt);
     installURL(rt);
     installError(rt);
     installFileManager(rt);

@@ -128,6 +128,9 @@ void installFileHandle(Runtime& rt) {
                     seek(self, sel, static_cast<off_t>(offset), SEEK_SET);
                 })
         .method("synchronizeFile", [](FileHandleObject* self, SEL sel) { ::fsync(requireOpen(self, sel)); })
+        // The open file's descriptor, for reading or writing it with the C library's calls; it
+        // belongs to the handle, which closes it (-1 once closed).
+        .method("fileDescriptor", [](FileHandleObject* self, SEL) -> int { return self->fd; })
         .method("closeFile",
                 [](FileHandleObject* self, SEL) {
                     if (self->fd >= 0)

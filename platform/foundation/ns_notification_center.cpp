@@ -3,10 +3,12 @@
 // A centre delivers a posted notification to its observers in the order they registered,
 // synchronously on the posting thread, except block observers registered with a queue: the
 // main queue runs their block on the process's main queue, another queue in the background.
-// Selector observers are held weakly (an observer that has gone away is dropped); a block
-// observer is held through the token returned at registration, which the centre keeps until
-// removeObserver: is called with it. An observer removed while a notification is being
-// delivered gets no more of it.
+// Selector observers are neither retained nor zeroed, as on the systems served: a
+// registration lasts until removeObserver:, whatever happens to its observer, and a post that
+// reaches an observer that was freed ends the process ("message sent to deallocated
+// instance"). A block observer is held through the token returned at registration, which the
+// centre keeps until removeObserver: is called with it. An observer removed while a
+// notification is being delivered gets no more of it.
 #include "device/device.h"
 #include "foundation/foundation_state.h"
 #include "foundation/foundation_support.h"
@@ -36,8 +38,7 @@ struct OperationQueueObject : Object {
 };
 
 struct Observation {
-    Weak<> observer;                          // selector observers
-    const Object* observerIdentity = nullptr; // compared by identity only
+    Object* observer = nullptr; // selector observers: not retained, not zeroed when freed
     SEL selector = nullptr;
     Ref<> block; // block observers
     Ref<> queue;
@@ -80,20 +81,14 @@ std::optional<std::u16string> nameOf(id name) {
 // identities are compared: the centre's lock is held, so no object may be retained or
 // released (its dealloc could come back to the centre).
 bool belongsTo(const Observation& o, id observer) {
-    return (o.token && o.token.get() == observer) || (o.selector && o.observerIdentity == observer);
+    return (o.token && o.token.get() == observer) || (o.selector && o.observer == observer);
 }
 
-void deliver(NotificationCenterObject* centre, const std::shared_ptr<Observation>& o, const Ref<>& note) {
+void deliver(const std::shared_ptr<Observation>& o, const Ref<>& note) {
     if (o->removed)
         return;
     if (o->selector) {
-        Ref<> observer = o->observer.lock();
-        if (!observer) {
-            // The observer went away without removing itself: drop its registration.
-            centre->remove([&](const Observation& other) { return &other == o.get(); });
-            return;
-        }
-        objc_perform(observer, o->selector, note, nullptr);
+        objc_perform(o->observer, o->selector, note, nullptr);
         return;
     }
     Ref<> block = o->block;
@@ -125,7 +120,7 @@ void post(NotificationCenterObject* centre, const Ref<>& note) {
         }
     }
     for (auto& o : targets)
-        deliver(centre, o, note);
+        deliver(o, note);
 }
 
 Ref<> makeNotification(id name, id object, id userInfo) {
@@ -202,7 +197,6 @@ void installNotifications(Runtime& rt) {
                         detail::raise(self, sel, "observer and selector cannot be nil");
                     auto o = std::make_shared<Observation>();
                     o->observer = observer;
-                    o->observerIdentity = observer;
                     o->selector = selector;
                     o->name = nameOf(name);
                     o->sender = object;

@@ -1,5 +1,7 @@
 #include "foundation/unicode.h"
 
+#include "caseless/case_folding.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -81,7 +83,7 @@ char32_t simpleLower(char32_t cp) {
     return l ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), l)) : cp;
 }
 
-constexpr char32_t kSharpS = 0xDF, kCapitalSharpS = 0x1E9E;
+constexpr char32_t kSharpS = 0xDF;
 
 } // namespace
 
@@ -240,10 +242,8 @@ FoldedText fold(std::u16string_view text) {
     f.source.reserve(text.size() + 1);
     for (const CodePoint& p : codePoints(text)) {
         std::size_t before = f.text.size();
-        if (p.value == kSharpS || p.value == kCapitalSharpS)
-            f.text += u"ss";
-        else
-            appendCodePoint(f.text, simpleLower(simpleUpper(p.value)));
+        for (char32_t folded : caseless::foldCase(p.value))
+            appendCodePoint(f.text, folded);
         for (std::size_t k = before; k < f.text.size(); ++k)
             f.source.push_back(p.index);
     }

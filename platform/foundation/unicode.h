@@ -5,9 +5,12 @@
 //   UTF-8, code points above U+10FFFF, truncated sequences), as the platform's strict readers
 //   do; `decodeUtf8Lenient` puts U+FFFD in place of each malformed sequence instead.
 // - UTF-16 → UTF-8: a lone surrogate (which substrings can leave behind) becomes U+FFFD.
-// - Case: simple one-to-one mappings from the C library's Unicode tables (C.UTF-8 locale), plus
-//   the one full mapping that matters in practice: "ß" upper-cases to "SS" and folds to "ss".
-//   Case-insensitive comparison and search compare folded text (upper- then lower-casing).
+// - Case mapping (upper- and lower-casing): simple one-to-one mappings from the C library's
+//   Unicode tables (C.UTF-8 locale), plus the one full mapping that matters in practice: "ß"
+//   upper-cases to "SS".
+// - Case folding: case-insensitive comparison and search compare folded text, folded by the
+//   platform's one caseless rule (caseless/case_folding.h: Unicode's simple case folding, and
+//   "ß" and "ẞ" fold to "ss"), the rule of the fast search of files (caseless/file_search.h) too.
 #include <cstddef>
 #include <optional>
 #include <string>

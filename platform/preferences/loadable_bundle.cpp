@@ -63,7 +63,7 @@ bool loadBundleCode(const std::string& bundlePath) {
     std::vector<Class> before = rt.allClasses();
     std::sort(before.begin(), before.end());
     bundles.loaded.insert(bundlePath);
-    process->adoptLibrary(std::unique_ptr<sim::LoadedLibrary>(entry()));
+    process->adoptLibrary(std::unique_ptr<dyld::LibraryInstance>(entry()));
     for (Class cls : rt.allClasses())
         if (!std::binary_search(before.begin(), before.end(), cls))
             bundles.classBundles[cls] = bundlePath;

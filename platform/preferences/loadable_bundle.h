@@ -8,7 +8,7 @@
 // instance that holds the bundle's per-process values (or nullptr), kept until the process
 // ends. The classes that appeared during the load belong to the bundle, so that a controller
 // of it finds its own resources (PSListController's bundle).
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/runtime.h"
 
 #include <string>
@@ -26,6 +26,9 @@ std::string bundlePathOfClass(objc::Class cls);
 
 } // namespace preferences
 
-// The entry point a bundle's module exports.
-extern "C" BRIMOLT_EXPORT sim::LoadedLibrary* BrimoltBundleLoad();
-using BrimoltBundleLoadFunction = sim::LoadedLibrary* (*)();
+// The entry point a bundle's module exports, spelled
+//   BRIMOLT_BUNDLE_INITIALIZER { define the classes; return nullptr or the bundle's instance; }
+extern "C" BRIMOLT_EXPORT dyld::LibraryInstance* BrimoltBundleLoad();
+using BrimoltBundleLoadFunction = dyld::LibraryInstance* (*)();
+
+#define BRIMOLT_BUNDLE_INITIALIZER extern "C" BRIMOLT_EXPORT dyld::LibraryInstance* BrimoltBundleLoad()

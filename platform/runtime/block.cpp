@@ -1,15 +1,17 @@
 #include "block.h"
 
+#include "runtime_internals.h"
+
 namespace objc {
 
 namespace {
 // The runtime's class of blocks, made on first use. Under the runtime's lock, so threads
 // making their first blocks at once agree on one class.
 Class blockClass(Runtime& rt) {
-    std::lock_guard lock(rt.mutex());
+    std::lock_guard lock(rt.state().mutex);
     if (Class c = rt.getClass("NSBlock"))
         return c;
-    Class c = rt.createClassPair(rt.getClass("NSObject"), "NSBlock");
+    Class c = rt.state().createClassPair(rt.getClass("NSObject"), "NSBlock");
     class_setNativeFactory(c, [] { return static_cast<Object*>(new BlockObject); });
     auto copy = [](id self, SEL) { return Ref<Object>(self); };
     auto copyWithZone = [](id self, SEL, id) { return Ref<Object>(self); };
@@ -17,7 +19,7 @@ Class blockClass(Runtime& rt) {
                     imp_typesFor<decltype(copy)>(rt.is64()).c_str());
     class_addMethod(c, sel_registerName("copyWithZone:"), imp_make(copyWithZone, &rt),
                     imp_typesFor<decltype(copyWithZone)>(rt.is64()).c_str());
-    rt.registerClass(c);
+    rt.state().registerClass(c);
     return c;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "class_builder.h"
 
+#include "runtime_internals.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -9,7 +11,7 @@ ClassBuilder::ClassBuilder(Runtime& rt, const char* name, const char* superclass
     Class super = superclassName ? rt.getClass(superclassName) : nullptr;
     if (superclassName && !super)
         throw Crash(std::string("superclass ") + superclassName + " of " + name + " is not defined");
-    cls_ = rt.createClassPair(super, name);
+    cls_ = rt.state().createClassPair(super, name);
     if (!cls_)
         throw Crash(std::string("class ") + name + " is defined twice");
 }
@@ -26,7 +28,7 @@ void ClassBuilder::add(Class target, const char* sel, IMP imp, const std::string
 }
 
 Class ClassBuilder::build() {
-    rt_.registerClass(cls_);
+    rt_.state().registerClass(cls_);
     return cls_;
 }
 

@@ -1,9 +1,10 @@
 #include "object.h"
 
-#include "runtime.h"
+#include "runtime_internals.h"
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace objc {
 
@@ -85,11 +86,14 @@ Object* objc_weakLoadRetained(WeakControl* c) {
     return nullptr;
 }
 
-// Frees an object: its instance variables, its weak control block, its C++ storage.
+// Frees an object: its instance variables, its weak control block, its C++ part. Its storage
+// stays, holding a tombstone of the class's tombstone class, until the runtime goes: a
+// message sent to it afterwards ends the process ("message sent to deallocated instance")
+// rather than reaching whatever the memory holds next, and no new object takes its address.
 void object_dispose(Object* obj) {
     if (Class cls = obj->isa; cls && obj->ivarStorage) {
         for (Class c = cls; c; c = c->superclass)
-            for (auto& iv : c->ivars) {
+            for (auto& iv : internals(c)->ivars) {
                 auto* cell = reinterpret_cast<void**>(obj->ivarStorage + iv->offset);
                 if (iv->ownership == IvarOwnership::Strong)
                     objc_release(static_cast<Object*>(*cell));
@@ -101,17 +105,32 @@ void object_dispose(Object* obj) {
     }
     if (WeakControl* c = obj->weakControl.exchange(nullptr))
         objc_weakControlRelease(c);
-    delete obj;
+    Class cls = obj->isa;
+    Class tomb = cls ? internals(cls)->zombieClass.load(std::memory_order_acquire) : nullptr;
+    if (cls && !tomb)
+        tomb = cls->runtime->state().zombieClassFor(cls);
+    if (!tomb) {
+        delete obj;
+        return;
+    }
+    obj->~Object();
+    Object* zombie = ::new (static_cast<void*>(obj)) Object;
+    zombie->isa = tomb;
+    zombie->refCount.store(kDeallocating, std::memory_order_relaxed);
+    Runtime::State& rt = cls->runtime->state();
+    std::lock_guard lock(rt.zombiesMutex);
+    rt.zombies.push_back(zombie);
 }
 
 Ref<Object> class_createInstance(Class cls) {
     if (!cls || cls->isMeta)
         return nullptr;
-    Object* obj = cls->factory ? cls->factory() : new Object;
+    ClassInternals* ci = internals(cls);
+    Object* obj = ci->factory ? ci->factory() : new Object;
     obj->isa = cls;
-    if (cls->instanceSize) {
-        obj->ivarStorage = new std::byte[cls->instanceSize];
-        std::memset(obj->ivarStorage, 0, cls->instanceSize);
+    if (ci->instanceSize) {
+        obj->ivarStorage = new std::byte[ci->instanceSize];
+        std::memset(obj->ivarStorage, 0, ci->instanceSize);
     }
     return Ref<Object>::adopt(obj);
 }

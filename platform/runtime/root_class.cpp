@@ -1,6 +1,6 @@
 // NSObject's part that belongs to the runtime: allocation, identity, introspection and
 // performing selectors. Foundation adds `description` and friends.
-#include "runtime.h"
+#include "runtime_internals.h"
 
 namespace objc {
 
@@ -14,7 +14,7 @@ template <class F> void def(Runtime& rt, Class cls, const char* sel, F f) {
 } // namespace
 
 void installRootClass(Runtime& rt) {
-    Class cls = rt.createClassPair(nullptr, "NSObject");
+    Class cls = rt.state().createClassPair(nullptr, "NSObject");
     Class meta = cls->isa;
 
     def(rt, meta, "alloc", [](id self, SEL) { return class_createInstance(static_cast<Class>(self)); });
@@ -65,7 +65,7 @@ void installRootClass(Runtime& rt) {
         return objc_perform(self, sel, a, b, 2);
     });
 
-    rt.registerClass(cls);
+    rt.state().registerClass(cls);
 }
 
 } // namespace objc

@@ -1,6 +1,4 @@
-#include "runtime.h"
-
-#include "method_cache.h"
+#include "runtime_internals.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,18 +156,12 @@ Types internTypes(std::string_view raw) {
 namespace {
 thread_local Runtime* tlsCurrent = nullptr;
 
-// What look-ups answer when no class in the chain has the method: its implementation
-// forwards, i.e. crashes.
-MethodRecord& noMethodRecord() {
-    static const ImpRecord forward = [] {
-        ImpRecord r;
-        r.kind = ImpRecord::Kind::Forward;
-        r.description = "forwarding";
-        return r;
-    }();
-    static MethodRecord m{nullptr, nullptr, {&forward}, nullptr, false};
-    return m;
-}
+const ImpRecord noMethodForwarding = [] {
+    ImpRecord r;
+    r.kind = ImpRecord::Kind::Forward;
+    r.description = "forwarding";
+    return r;
+}();
 
 // The implementation a method runs for `imp`: imp itself when its C++ signature fits the
 // method's type string (or it has none), else imp's mismatch stand-in.
@@ -184,23 +176,48 @@ IMP installedFor(IMP runnable) {
     return runnable && runnable->kind == ImpRecord::Kind::Mismatched ? runnable->installed : runnable;
 }
 
-void collectSubclasses(Class cls, std::vector<Class>& out) {
-    out.push_back(cls);
-    for (Class sub : cls->subclasses)
-        collectSubclasses(sub, out);
+// Calls f for a class and every registered class below it (under the runtime's lock).
+template <class F> void forEachInSubtree(Class cls, const F& f) {
+    f(cls);
+    for (Class sub : internals(cls)->subclasses)
+        forEachInSubtree(sub, f);
+}
+
+// Dispatch stamps come from one counter for the whole program, so that no value is given
+// twice; 0 and 1 are a send cache's "empty" and "being written".
+std::atomic<std::uint64_t> nextDispatchStamp{SendCache::kBusy + 1};
+void restamp(Class cls) {
+    cls->dispatchStamp.store(nextDispatchStamp.fetch_add(1, std::memory_order_relaxed),
+                             std::memory_order_release);
 }
 } // namespace
 
-Method Runtime::noMethod() {
-    return &noMethodRecord();
-}
+MethodRecord noMethodRecord{nullptr, nullptr, {&noMethodForwarding}, nullptr, false};
 
-Runtime::Runtime(Arch arch) : arch_(arch), empty_(MethodCache::make(1)) {
+Runtime::State::State(Runtime& owner) : runtime(owner), empty(MethodCache::make(1)) {
     auto fwd = std::make_unique<ImpRecord>();
     fwd->kind = ImpRecord::Kind::Forward;
     fwd->description = "forwarding";
-    forward_ = fwd.get();
-    imps_.push_back(std::move(fwd));
+    forward = fwd.get();
+    imps.push_back(std::move(fwd));
+}
+
+Runtime::State::~State() {
+    for (Object* zombie : zombies) {
+        zombie->~Object();
+        ::operator delete(static_cast<void*>(zombie));
+    }
+    for (auto& cls : owned) {
+        MethodCache* c = cls->cache.load();
+        if (c != empty)
+            MethodCache::destroy(c);
+    }
+    for (auto* c : retired)
+        MethodCache::destroy(c);
+    MethodCache::destroy(empty);
+}
+
+Runtime::Runtime(Arch arch) : arch_(arch), state_(std::make_unique<State>(*this)) {
     void installRootClass(Runtime & rt);
     installRootClass(*this);
 }
@@ -208,14 +225,6 @@ Runtime::Runtime(Arch arch) : arch_(arch), empty_(MethodCache::make(1)) {
 Runtime::~Runtime() {
     if (tlsCurrent == this)
         tlsCurrent = nullptr;
-    for (auto& cls : owned_) {
-        MethodCache* c = cls->cache.load();
-        if (c != empty_)
-            MethodCache::destroy(c);
-    }
-    for (auto* c : retired_)
-        MethodCache::destroy(c);
-    MethodCache::destroy(empty_);
 }
 
 Runtime* Runtime::current() {
@@ -236,74 +245,78 @@ RuntimeScope::~RuntimeScope() {
 }
 
 Class Runtime::getClass(std::string_view name) const {
-    std::lock_guard lock(mutex_);
-    auto it = classes_.find(std::string(name));
-    return it == classes_.end() ? nullptr : it->second;
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->classes.find(std::string(name));
+    return it == state_->classes.end() ? nullptr : it->second;
 }
 
 std::vector<Class> Runtime::allClasses() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(state_->mutex);
     std::vector<Class> out;
-    for (auto& [name, cls] : classes_)
+    for (auto& [name, cls] : state_->classes)
         out.push_back(cls);
     std::sort(out.begin(), out.end(), [](Class a, Class b) { return a->name < b->name; });
     return out;
 }
 
 IMP Runtime::adopt(std::unique_ptr<ImpRecord> imp) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(state_->mutex);
     IMP p = imp.get();
-    imps_.push_back(std::move(imp));
+    state_->imps.push_back(std::move(imp));
     return p;
 }
 
+IMP Runtime::forwardingImp() const {
+    return state_->forward;
+}
+
 IMP Runtime::mismatchStandIn(IMP imp) {
-    std::lock_guard lock(mutex_);
-    auto& slot = mismatchStandIns_[imp];
+    std::lock_guard lock(state_->mutex);
+    auto& slot = state_->mismatchStandIns[imp];
     if (!slot) {
         auto rec = std::make_unique<ImpRecord>();
         rec->kind = ImpRecord::Kind::Mismatched;
         rec->installed = imp;
         rec->description = "mismatched " + imp->description;
         slot = rec.get();
-        imps_.push_back(std::move(rec));
+        state_->imps.push_back(std::move(rec));
     }
     return slot;
 }
 
 IMP Runtime::superForwarder(Class cls) {
-    std::lock_guard lock(mutex_);
-    auto& slot = superForwarders_[cls];
+    std::lock_guard lock(state_->mutex);
+    auto& slot = state_->superForwarders[cls];
     if (!slot) {
         auto rec = std::make_unique<ImpRecord>();
         rec->kind = ImpRecord::Kind::SuperForward;
         rec->forwardClass = cls;
         rec->description = "implementation of " + (cls ? cls->name : std::string("nil"));
         slot = rec.get();
-        imps_.push_back(std::move(rec));
+        state_->imps.push_back(std::move(rec));
     }
     return slot;
 }
 
-Class Runtime::createClassPair(Class superclass, std::string_view name) {
-    std::lock_guard lock(mutex_);
-    if (classes_.count(std::string(name)))
+Class Runtime::State::createClassPair(Class superclass, std::string_view name) {
+    std::lock_guard lock(mutex);
+    if (classes.count(std::string(name)))
         return nullptr;
-    for (auto& c : owned_)
+    for (auto& c : owned)
         if (!c->registered && !c->isMeta && c->name == name)
             return nullptr;
-    auto cls = std::make_unique<ClassRecord>();
-    auto meta = std::make_unique<ClassRecord>();
+    auto cls = std::make_unique<ClassInternals>();
+    auto meta = std::make_unique<ClassInternals>();
     cls->refCount.store(1L << 40);
     meta->refCount.store(1L << 40);
     cls->name = meta->name = std::string(name);
-    cls->runtime = meta->runtime = this;
+    cls->runtime = meta->runtime = &runtime;
     meta->isMeta = true;
     cls->superclass = superclass;
     if (superclass) {
         meta->superclass = superclass->isa;
-        cls->factory = superclass->factory;
-        cls->instanceSize = superclass->instanceSize;
+        cls->factory = internals(superclass)->factory;
+        cls->instanceSize = internals(superclass)->instanceSize;
     } else {
         meta->superclass = cls.get(); // the root metaclass inherits from the root class
     }
@@ -313,49 +326,66 @@ Class Runtime::createClassPair(Class superclass, std::string_view name) {
     for (Class s = superclass; s; s = s->superclass)
         rootMeta = s->isa;
     meta->isa = rootMeta;
-    cls->cache.store(empty_);
-    meta->cache.store(empty_);
+    cls->cache.store(empty);
+    meta->cache.store(empty);
+    restamp(cls.get());
+    restamp(meta.get());
     Class result = cls.get();
-    owned_.push_back(std::move(cls));
-    owned_.push_back(std::move(meta));
+    owned.push_back(std::move(cls));
+    owned.push_back(std::move(meta));
     return result;
 }
 
-void Runtime::registerClass(Class cls) {
-    std::lock_guard lock(mutex_);
-    if (!cls || cls->registered)
+void Runtime::State::registerClass(Class cls) {
+    std::lock_guard lock(mutex);
+    if (!cls || internals(cls)->registered)
         return;
-    cls->registered = cls->isa->registered = true;
-    classes_[cls->name] = cls;
+    internals(cls)->registered = internals(cls->isa)->registered = true;
+    classes[cls->name] = cls;
     if (cls->superclass) {
-        cls->superclass->subclasses.push_back(cls);
-        cls->superclass->isa->subclasses.push_back(cls->isa);
+        internals(cls->superclass)->subclasses.push_back(cls);
+        internals(cls->superclass->isa)->subclasses.push_back(cls->isa);
     } else {
-        cls->subclasses.push_back(cls->isa); // root metaclass descends from the root class
+        internals(cls)->subclasses.push_back(cls->isa); // root metaclass descends from the root class
     }
 }
 
-void Runtime::retireCache(MethodCache* c) {
-    if (c && c != empty_)
-        retired_.push_back(c);
+Class Runtime::State::zombieClassFor(Class cls) {
+    std::lock_guard lock(mutex);
+    ClassInternals* ci = internals(cls);
+    if (Class made = ci->zombieClass.load(std::memory_order_acquire))
+        return made;
+    Class tomb = createClassPair(nullptr, "_NSZombie_" + cls->name);
+    if (tomb)
+        internals(tomb)->zombieOf = cls;
+    ci->zombieClass.store(tomb, std::memory_order_release);
+    return tomb;
 }
 
-void Runtime::flushCaches(Class cls) {
-    std::vector<Class> all;
-    collectSubclasses(cls, all);
-    for (Class c : all)
-        retireCache(c->cache.exchange(empty_, std::memory_order_acq_rel));
+void Runtime::State::retireCache(MethodCache* c) {
+    if (c && c != empty)
+        retired.push_back(c);
+}
+
+void Runtime::State::methodsChanged(Class cls) {
+    // The stamp first: whoever sees the new table (and so the new method) sees the new stamp,
+    // and no send cache goes on answering the old implementation to it.
+    forEachInSubtree(cls, [this](Class c) {
+        restamp(c);
+        retireCache(internals(c)->cache.exchange(empty, std::memory_order_acq_rel));
+    });
 }
 
 // ---- look-up -----------------------------------------------------------------------------
 namespace {
 Method findUncached(Class cls, SEL sel) {
     for (Class c = cls; c; c = c->superclass) {
-        auto it = c->methods.find(sel);
-        if (it != c->methods.end())
+        auto& methods = internals(c)->methods;
+        auto it = methods.find(sel);
+        if (it != methods.end())
             return it->second.get();
     }
-    return Runtime::noMethod();
+    return noMethod();
 }
 } // namespace
 
@@ -363,17 +393,17 @@ namespace {
 // The class's method for `sel`, from its cache or else looked up and cached. Under the
 // runtime's lock: look-up and fill happen under the same lock as every change of methods, so
 // a flush is never overtaken by a fill from a stale look-up.
-Method lookUpAndFill(Runtime& rt, Class cls, SEL sel) {
-    MethodCache* c = cls->cache.load(std::memory_order_relaxed);
+Method lookUpAndFill(Runtime::State& rt, Class cls, SEL sel) {
+    MethodCache* c = internals(cls)->cache.load(std::memory_order_relaxed);
     if (Method m = c->find(sel))
         return m; // filled by another thread meanwhile
     Method m = findUncached(cls, sel);
-    if (c == rt.emptyCache() || !c->hasRoomForOneMore()) {
-        MethodCache* bigger = MethodCache::make(c == rt.emptyCache() ? 8 : c->capacity() * 2);
-        if (c != rt.emptyCache())
+    if (c == rt.empty || !c->hasRoomForOneMore()) {
+        MethodCache* bigger = MethodCache::make(c == rt.empty ? 8 : c->capacity() * 2);
+        if (c != rt.empty)
             bigger->insertAll(*c);
         bigger->insert(sel, m);
-        cls->cache.store(bigger, std::memory_order_release);
+        internals(cls)->cache.store(bigger, std::memory_order_release);
         rt.retireCache(c);
     } else {
         c->insert(sel, m);
@@ -384,26 +414,90 @@ Method lookUpAndFill(Runtime& rt, Class cls, SEL sel) {
 
 Method objc_lookUpMethodUncached(Class cls, SEL sel) {
     if (!cls)
-        return Runtime::noMethod();
-    std::lock_guard lock(cls->runtime->mutex());
-    return lookUpAndFill(*cls->runtime, cls, sel);
+        return noMethod();
+    Runtime::State& rt = cls->runtime->state();
+    std::lock_guard lock(rt.mutex);
+    return lookUpAndFill(rt, cls, sel);
 }
 
-MethodResolution objc_resolveUncached(Class cls, SEL sel) {
+namespace {
+MethodResolution resolveUncached(Class cls, SEL sel) {
     if (!cls)
-        return {Runtime::noMethod(), Runtime::noMethod()->imp.load(std::memory_order_relaxed)};
+        return {noMethod(), noMethod()->imp.load(std::memory_order_relaxed)};
     // Which method a class answers changes only under the lock, so the pair read here holds
     // together at the moment the implementation is read.
-    std::lock_guard lock(cls->runtime->mutex());
-    Method m = lookUpAndFill(*cls->runtime, cls, sel);
+    Runtime::State& rt = cls->runtime->state();
+    std::lock_guard lock(rt.mutex);
+    Method m = lookUpAndFill(rt, cls, sel);
     return {m, m->imp.load(std::memory_order_acquire)};
+}
+} // namespace
+
+// Caches hold methods, so the implementation is read after the method. Every change of which
+// method a class answers replaces the class's cache table, and a replaced table never comes
+// back: when the table is still the class's after the implementation was read, the pair held
+// together at that read. Otherwise the look-up is repeated.
+MethodResolution objc_resolve(Class cls, SEL sel) {
+    if (!cls) [[unlikely]]
+        return resolveUncached(cls, sel);
+    std::atomic<MethodCache*>& slot = internals(cls)->cache;
+    for (;;) {
+        MethodCache* cache = slot.load(std::memory_order_acquire);
+        Method m = cache->find(sel);
+        if (!m) [[unlikely]]
+            return resolveUncached(cls, sel);
+        IMP imp = m->imp.load(std::memory_order_acquire);
+        if (slot.load(std::memory_order_acquire) == cache) [[likely]]
+            return {m, imp};
+    }
+}
+
+namespace {
+// Whether a send cache may hold `r` for a call: a typed implementation of the call's C++
+// signature, in a method whose type string the call fits. That is what the check of each
+// send would find.
+bool fitsExactly(MethodResolution r, const Signature& call, const Runtime& rt) {
+    return r.method != noMethod() && r.imp->kind == ImpRecord::Kind::Typed &&
+           signature_same(r.imp->signatureTag, call.tag) && r.method->types == call.typesFor(rt.is64());
+}
+} // namespace
+
+MethodResolution objc_resolveCaching(Class cls, SEL sel, SendCache& cache, const Signature& call) {
+    MethodResolution r = objc_resolve(cls, sel);
+    if (!cls || !fitsExactly(r, call, *cls->runtime))
+        return r;
+    std::uint64_t key = cache.key.load(std::memory_order_relaxed);
+    if (key == SendCache::kBusy || key >= cls->dispatchStamp.load(std::memory_order_relaxed))
+        return r; // being written, or holding a class changed (or made) later: kept
+    // The stamp and the implementation as they are together, under the lock every change
+    // takes.
+    std::uint64_t stamp;
+    MethodResolution now;
+    {
+        std::lock_guard lock(cls->runtime->state().mutex);
+        if (!internals(cls)->registered)
+            return r; // a class's stamp follows its superclasses' changes once it is registered
+        stamp = cls->dispatchStamp.load(std::memory_order_relaxed);
+        now.method = objc_lookUpMethod(cls, sel);
+        now.imp = now.method->imp.load(std::memory_order_acquire);
+    }
+    if (!fitsExactly(now, call, *cls->runtime) || key >= stamp ||
+        !cache.key.compare_exchange_strong(key, SendCache::kBusy, std::memory_order_acq_rel))
+        return r;
+    cache.imp.store(now.imp, std::memory_order_release);
+    cache.key.store(stamp, std::memory_order_release);
+    return r;
 }
 
 void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call) {
-    if (m == Runtime::noMethod())
+    if (m == noMethod())
         objc_unrecognizedSelector(receiver, sel);
     if (m->types != call.typesFor(m->owner->runtime->is64()))
         objc_signatureMismatch(receiver, sel, m->types, "the call does not fit the method's type string");
+}
+
+[[noreturn]] void objc_implementationMismatch(Method m, id receiver, SEL sel) {
+    objc_signatureMismatch(receiver, sel, m->types, "the implementation has another C++ signature");
 }
 
 // ---- the platform's functions ----------------------------------------------------------------
@@ -436,26 +530,28 @@ BOOL class_isMetaClass(Class cls) {
 BOOL class_addMethod(Class cls, SEL sel, IMP imp, const char* types) {
     if (!cls || !sel || !imp)
         return NO;
-    Runtime& rt = *cls->runtime;
-    std::lock_guard lock(rt.mutex());
-    if (cls->methods.count(sel))
+    Runtime::State& rt = cls->runtime->state();
+    std::lock_guard lock(rt.mutex);
+    auto& methods = internals(cls)->methods;
+    if (methods.count(sel))
         return NO;
     auto m = std::make_unique<MethodRecord>();
     m->selector = sel;
     m->types = internTypes(types ? types : "");
     m->owner = cls;
     m->imp.store(runnableFor(m.get(), imp), std::memory_order_relaxed);
-    cls->methods.emplace(sel, std::move(m));
-    rt.flushCaches(cls);
+    methods.emplace(sel, std::move(m));
+    rt.methodsChanged(cls);
     return YES;
 }
 
 IMP class_replaceMethod(Class cls, SEL sel, IMP imp, const char* types) {
     if (!cls || !sel || !imp)
         return nullptr;
-    std::lock_guard lock(cls->runtime->mutex());
-    auto it = cls->methods.find(sel);
-    if (it != cls->methods.end())
+    std::lock_guard lock(cls->runtime->state().mutex);
+    auto& methods = internals(cls)->methods;
+    auto it = methods.find(sel);
+    if (it != methods.end())
         return method_setImplementation(it->second.get(), imp);
     class_addMethod(cls, sel, imp, types);
     return nullptr;
@@ -465,8 +561,8 @@ std::vector<Method> class_copyMethodList(Class cls) {
     std::vector<Method> list;
     if (!cls)
         return list;
-    std::lock_guard lock(cls->runtime->mutex());
-    for (const auto& [sel, method] : cls->methods)
+    std::lock_guard lock(cls->runtime->state().mutex);
+    for (const auto& [sel, method] : internals(cls)->methods)
         list.push_back(method.get());
     std::sort(list.begin(), list.end(), [](Method a, Method b) {
         return std::strcmp(sel_getName(a->selector), sel_getName(b->selector)) < 0;
@@ -477,9 +573,9 @@ std::vector<Method> class_copyMethodList(Class cls) {
 Method class_getInstanceMethod(Class cls, SEL sel) {
     if (!cls || !sel)
         return nullptr;
-    std::lock_guard lock(cls->runtime->mutex());
+    std::lock_guard lock(cls->runtime->state().mutex);
     Method m = findUncached(cls, sel);
-    return m == Runtime::noMethod() ? nullptr : m;
+    return m == noMethod() ? nullptr : m;
 }
 
 Method class_getClassMethod(Class cls, SEL sel) {
@@ -490,11 +586,11 @@ IMP class_getMethodImplementation(Class cls, SEL sel) {
     if (!cls || !sel)
         return nullptr;
     MethodResolution r = objc_resolve(cls, sel);
-    return r.method == Runtime::noMethod() ? cls->runtime->forwardingImp() : installedFor(r.imp);
+    return r.method == noMethod() ? cls->runtime->forwardingImp() : installedFor(r.imp);
 }
 
 BOOL class_respondsToSelector(Class cls, SEL sel) {
-    return cls && sel && objc_lookUpMethod(cls, sel) != Runtime::noMethod();
+    return cls && sel && objc_lookUpMethod(cls, sel) != noMethod();
 }
 
 const char* method_getTypeEncoding(Method m) {
@@ -508,19 +604,24 @@ IMP method_getImplementation(Method m) {
 }
 
 IMP method_setImplementation(Method m, IMP imp) {
-    if (!m || !imp)
+    if (!m || !imp || !m->owner)
         return nullptr;
-    // Caches hold methods, not implementations: a new implementation is seen by the next
-    // send with no flush, whatever the number of classes.
-    return installedFor(m->imp.exchange(runnableFor(m, imp), std::memory_order_acq_rel));
+    // Classes' caches hold methods, not implementations, and keep theirs. Send caches hold
+    // implementations: the classes that can run this method (its class and those below it)
+    // take new stamps, before the exchange, so that whoever sees the new implementation sees
+    // their new stamps too.
+    std::lock_guard lock(m->owner->runtime->state().mutex);
+    IMP runnable = runnableFor(m, imp);
+    forEachInSubtree(m->owner, restamp);
+    return installedFor(m->imp.exchange(runnable, std::memory_order_acq_rel));
 }
 
 Ivar class_getInstanceVariable(Class cls, const char* name) {
     if (!cls || !name)
         return nullptr;
-    std::lock_guard lock(cls->runtime->mutex());
+    std::lock_guard lock(cls->runtime->state().mutex);
     for (Class c = cls; c; c = c->superclass)
-        for (auto& iv : c->ivars)
+        for (auto& iv : internals(c)->ivars)
             if (iv->name == name)
                 return iv.get();
     return nullptr;
@@ -542,20 +643,21 @@ Class objc_allocateClassPair(Class superclass, const char* name, std::size_t) {
     Runtime* rt = superclass ? superclass->runtime : Runtime::current();
     if (!rt)
         return nullptr;
-    return rt->createClassPair(superclass, name);
+    return rt->state().createClassPair(superclass, name);
 }
 
 BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char log2Alignment,
                    const char* types, IvarOwnership ownership) {
-    if (!cls || cls->registered || cls->isMeta || !name || !types)
+    if (!cls || internals(cls)->registered || cls->isMeta || !name || !types)
         return NO;
-    std::lock_guard lock(cls->runtime->mutex());
+    std::lock_guard lock(cls->runtime->state().mutex);
     for (Class c = cls; c; c = c->superclass)
-        for (auto& iv : c->ivars)
+        for (auto& iv : internals(c)->ivars)
             if (iv->name == name)
                 return NO;
     std::size_t align = std::size_t{1} << std::max<unsigned char>(log2Alignment, 3);
-    std::size_t offset = (cls->instanceSize + align - 1) & ~(align - 1);
+    ClassInternals* ci = internals(cls);
+    std::size_t offset = (ci->instanceSize + align - 1) & ~(align - 1);
     auto iv = std::make_unique<IvarRecord>();
     iv->name = name;
     iv->type = internTypes(types);
@@ -564,19 +666,19 @@ BOOL class_addIvar(Class cls, const char* name, std::size_t size, unsigned char 
     iv->size = isObject ? sizeof(void*) : std::max<std::size_t>(size, 1);
     iv->offset = static_cast<std::ptrdiff_t>(offset);
     iv->owner = cls;
-    cls->instanceSize = offset + ((iv->size + 7) & ~std::size_t{7});
-    cls->ivars.push_back(std::move(iv));
+    ci->instanceSize = offset + ((iv->size + 7) & ~std::size_t{7});
+    ci->ivars.push_back(std::move(iv));
     return YES;
 }
 
 void objc_registerClassPair(Class cls) {
     if (cls)
-        cls->runtime->registerClass(cls);
+        cls->runtime->state().registerClass(cls);
 }
 
 void class_setNativeFactory(Class cls, NativeFactory factory) {
     if (cls)
-        cls->factory = factory;
+        internals(cls)->factory = factory;
 }
 
 BOOL object_isKindOfClass(id obj, Class cls) {
@@ -586,11 +688,22 @@ BOOL object_isKindOfClass(id obj, Class cls) {
     return NO;
 }
 
+namespace {
+// A message to an object that was freed: its tombstone class answers nothing.
+void checkNotFreed(id receiver, SEL sel) {
+    Class cls = receiver ? receiver->isa : nullptr;
+    if (Class of = cls ? internals(cls)->zombieOf : nullptr)
+        throw Crash("-[" + of->name + " " + sel_getName(sel) + "]: message sent to deallocated instance");
+}
+} // namespace
+
 BOOL objc_responds(id receiver, SEL sel) {
+    checkNotFreed(receiver, OBJC_SEL("respondsToSelector:"));
     return receiver && class_respondsToSelector(receiver->isa, sel);
 }
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel) {
+    checkNotFreed(receiver, sel);
     bool isClass = receiver && receiver->isa && receiver->isa->isMeta;
     throw Crash(std::string(isClass ? "+[" : "-[") + object_getClassName(receiver) + " " + sel_getName(sel) +
                 "]: unrecognized selector sent to " + (isClass ? "class" : "instance"));
@@ -608,7 +721,7 @@ Ref<Object> objc_perform(id receiver, SEL sel, id arg1, id arg2, int argCount) {
     if (!receiver)
         return nullptr;
     auto [m, imp] = objc_resolve(receiver->isa, sel);
-    if (m == Runtime::noMethod())
+    if (m == noMethod())
         objc_unrecognizedSelector(receiver, sel);
     int n = argCount >= 0 ? argCount : static_cast<int>(sel_argumentCount(sel));
     char result = m->types->empty() ? '\0' : (*m->types)[0];
@@ -618,11 +731,11 @@ Ref<Object> objc_perform(id receiver, SEL sel, id arg1, id arg2, int argCount) {
     auto call = [&](auto... args) -> Ref<Object> {
         switch (result) {
         case '@':
-            return objc_dispatch<Ref<Object>>(m, imp, receiver, sel, args...);
+            return objc_dispatch<Ref<Object>>(MethodResolution{m, imp}, receiver, sel, args...);
         case '#':
-            return Ref<Object>(objc_dispatch<Class>(m, imp, receiver, sel, args...));
+            return Ref<Object>(objc_dispatch<Class>(MethodResolution{m, imp}, receiver, sel, args...));
         default:
-            objc_dispatch<void>(m, imp, receiver, sel, args...);
+            objc_dispatch<void>(MethodResolution{m, imp}, receiver, sel, args...);
             return nullptr;
         }
     };

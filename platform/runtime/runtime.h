@@ -1,20 +1,22 @@
 #pragma once
-// The object runtime: classes, selectors, methods, instance variables and message
-// dispatch. One Runtime exists per simulated process; by-name look-ups resolve in the
-// runtime made current on the calling thread.
+// The object runtime's public API: selectors, implementations, classes as the platform's
+// functions see them, message sends and super sends. One Runtime exists per simulated
+// process; by-name look-ups resolve in the runtime made current on the calling thread.
+//
+// The runtime's own bookkeeping (method tables, caches, the class hierarchy's links, the
+// runtime's lock) is in runtime_internals.h, which only the runtime and the hooking API use.
 #include "crash.h"
 #include "encoding.h"
-#include "method_cache.h"
 #include "object.h"
 #include "types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -30,12 +32,34 @@ const char* sel_getName(SEL sel);
 // Number of arguments a selector names (its colons).
 unsigned sel_argumentCount(SEL sel);
 
-// A selector interned once per call site.
-#define OBJC_SEL(literal)                                                                                    \
-    ([]() -> ::objc::SEL {                                                                                   \
-        static const ::objc::SEL s_ = ::objc::sel_registerName(literal);                                     \
-        return s_;                                                                                           \
-    }())
+// A selector written in the code, `OBJC_SEL("name:")`. Each one names its own type, so that
+// it is interned once for the program, with no guard when read, and a send written with it
+// has a cache of its own (see send). It converts to SEL wherever one is expected.
+template <class Name> class SelectorLiteral {
+  public:
+    static SEL get() {
+        SEL s = interned.load(std::memory_order_acquire);
+        return s ? s : intern();
+    }
+    operator SEL() const { return get(); }
+
+    // Set once, at the first use; constant-initialised, so reading it costs no guard.
+    static inline constinit std::atomic<SEL> interned{nullptr};
+
+  private:
+    [[gnu::noinline]] static SEL intern() {
+        SEL s = sel_registerName(Name{}());
+        interned.store(s, std::memory_order_release);
+        return s;
+    }
+};
+template <class Name> constexpr SelectorLiteral<Name> selector_literal(Name) {
+    return {};
+}
+#define OBJC_SEL(literal) (::objc::selector_literal([]() constexpr->const char* { return literal; }))
+
+// A selector literal travels in a message as the SEL it names.
+template <class Name> struct Canonical<SelectorLiteral<Name>> { using type = SEL; };
 
 // ---- implementations ---------------------------------------------------------------------
 // An implementation is a callable value: a typed C++ function with optional context.
@@ -43,7 +67,6 @@ unsigned sel_argumentCount(SEL sel);
 // super-forwarder asks its class for the implementation in effect at each call. A method
 // whose implementation's C++ signature does not fit its type string runs a mismatch
 // stand-in instead, which never calls it (and is never handed out).
-struct Signature;
 struct ImpRecord {
     enum class Kind : unsigned char { Typed, Forward, SuperForward, Mismatched };
     Kind kind = Kind::Typed;
@@ -60,17 +83,7 @@ using IMP = const ImpRecord*;
 class Runtime;
 
 // ---- methods and instance variables ------------------------------------------------------
-struct MethodRecord {
-    SEL selector;
-    Types types;
-    // The implementation as sends run it: the one installed, or its mismatch stand-in when its
-    // C++ signature does not fit `types` (method_getImplementation answers the installed one).
-    std::atomic<IMP> imp;
-    Class owner;
-    // MSHookMessageEx put its replacement here (over the class's own method, or as the
-    // class's method over an inherited one). Written and read under the runtime's lock.
-    bool replacedByHook = false;
-};
+struct MethodRecord; // the runtime's own (runtime_internals.h)
 using Method = MethodRecord*;
 
 enum class IvarOwnership : unsigned char { Strong, Weak, Unretained, Scalar };
@@ -87,19 +100,20 @@ using Ivar = const IvarRecord*;
 // ---- classes -----------------------------------------------------------------------------
 using NativeFactory = Object* (*)();
 
+// A class (or metaclass) as code outside the runtime sees it. Only the runtime makes them.
 class ClassRecord : public Object {
   public:
     std::string name;
     Class superclass = nullptr;
     bool isMeta = false;
-    bool registered = false;
     Runtime* runtime = nullptr;
-    NativeFactory factory = nullptr; // inherited from the nearest class that has one
-    std::size_t instanceSize = 0;    // bytes of instance-variable storage, superclasses included
-    std::vector<std::unique_ptr<IvarRecord>> ivars;
-    std::unordered_map<SEL, std::unique_ptr<MethodRecord>> methods;
-    std::vector<Class> subclasses;
-    std::atomic<MethodCache*> cache{nullptr};
+    // Takes a new value at every change of what the class runs for any selector (a method
+    // added to it or to a superclass, an implementation replaced); no value is ever given
+    // twice, to any class of any runtime. What a send's cache holds is keyed by it.
+    std::atomic<std::uint64_t> dispatchStamp{0};
+
+  protected:
+    ClassRecord() = default;
 };
 
 // ---- the runtime -------------------------------------------------------------------------
@@ -121,7 +135,7 @@ class Runtime {
 
     // Keeps an implementation alive for the runtime's life.
     IMP adopt(std::unique_ptr<ImpRecord> imp);
-    IMP forwardingImp() const { return forward_; }
+    IMP forwardingImp() const;
     IMP superForwarder(Class cls);
     // The stand-in a method runs instead of `imp` when imp's C++ signature does not fit it.
     IMP mismatchStandIn(IMP imp);
@@ -131,26 +145,13 @@ class Runtime {
     // What hosts this runtime (the simulated process); opaque to the runtime.
     void* owner = nullptr;
 
-    // internals shared with the implementation files
-    std::recursive_mutex& mutex() const { return mutex_; }
-    Class createClassPair(Class superclass, std::string_view name);
-    void registerClass(Class cls);
-    void flushCaches(Class cls);
-    void retireCache(MethodCache* c);
-    MethodCache* emptyCache() const { return empty_; }
-    static Method noMethod();
+    // The runtime's bookkeeping, defined in runtime_internals.h.
+    struct State;
+    State& state() const { return *state_; }
 
   private:
     Arch arch_;
-    mutable std::recursive_mutex mutex_;
-    std::unordered_map<std::string, Class> classes_;
-    std::vector<std::unique_ptr<ClassRecord>> owned_;
-    std::vector<std::unique_ptr<ImpRecord>> imps_;
-    std::unordered_map<Class, IMP> superForwarders_;
-    std::unordered_map<IMP, IMP> mismatchStandIns_;
-    std::vector<MethodCache*> retired_;
-    MethodCache* empty_;
-    IMP forward_;
+    std::unique_ptr<State> state_;
 };
 
 // Makes a runtime current on this thread for the scope's life.
@@ -207,50 +208,39 @@ void class_setNativeFactory(Class cls, NativeFactory factory);
 Ref<Object> class_createInstance(Class cls);
 BOOL object_isKindOfClass(id obj, Class cls);
 
-// Method look-up through the class's cache; Runtime::noMethod() when nothing answers.
-// The probe of the cache is inline; a miss looks the class chain up and fills the cache.
-Method objc_lookUpMethodUncached(Class cls, SEL sel);
-inline Method objc_lookUpMethod(Class cls, SEL sel) {
-    if (!cls) [[unlikely]]
-        return Runtime::noMethod();
-    if (Method m = cls->cache.load(std::memory_order_acquire)->find(sel)) [[likely]]
-        return m;
-    return objc_lookUpMethodUncached(cls, sel);
-}
-
+// ---- look-up for sends ---------------------------------------------------------------------
 // The method a class answers for a selector together with the implementation sends run, as
-// they were at one instant (Runtime::noMethod() and its forwarding implementation when
-// nothing answers).
-//
-// Caches hold methods, so the implementation is read after the method. Every change of which
-// method a class answers replaces the class's cache table, and a replaced table never comes
-// back: when the table is still the class's after the implementation was read, the pair held
-// together at that read. Otherwise the look-up is repeated.
+// they were at one instant; for nothing that answers, a method that stands for "no method"
+// with the forwarding implementation (a nil class answers that too).
 struct MethodResolution {
     Method method;
     IMP imp;
 };
-MethodResolution objc_resolveUncached(Class cls, SEL sel); // under the runtime's lock
-inline MethodResolution objc_resolve(Class cls, SEL sel) {
-    if (!cls) [[unlikely]]
-        return objc_resolveUncached(cls, sel);
-    for (;;) {
-        MethodCache* cache = cls->cache.load(std::memory_order_acquire);
-        Method m = cache->find(sel);
-        if (!m) [[unlikely]]
-            return objc_resolveUncached(cls, sel);
-        IMP imp = m->imp.load(std::memory_order_acquire);
-        if (cls->cache.load(std::memory_order_acquire) == cache) [[likely]]
-            return {m, imp};
-    }
-}
+MethodResolution objc_resolve(Class cls, SEL sel);
+
+// The cache of one send written in the code (one per selector literal and C++ signature): the
+// implementation the receiver's class ran when last sent through it, under the class's
+// dispatch stamp at that time. `key` is 0 while empty and kBusy while being
+// written; it only ever grows, so a key read twice around the read of `imp` with the same
+// value tells that `imp` belongs to it.
+struct SendCache {
+    static constexpr std::uint64_t kBusy = 1;
+    std::atomic<std::uint64_t> key{0};
+    std::atomic<IMP> imp{nullptr};
+};
+// objc_resolve, and when the receiving class's implementation fits the call exactly (a
+// typed implementation of the call's C++ signature, in a method whose type string the call
+// fits), records it in `cache` for the class's current dispatch stamp.
+MethodResolution objc_resolveCaching(Class cls, SEL sel, SendCache& cache, const Signature& call);
 
 [[noreturn]] void objc_unrecognizedSelector(id receiver, SEL sel);
 [[noreturn]] void objc_signatureMismatch(id receiver, SEL sel, Types expected, std::string_view why);
 // The check of a call against a method that the fast path could not settle: crashes for
-// Runtime::noMethod() (unrecognised selector) or a call that does not fit the method's
+// the "no method" method (unrecognised selector) or a call that does not fit the method's
 // type string.
 void objc_checkCall(Method m, id receiver, SEL sel, const Signature& call);
+// The crash of a call that fits the method but not the implementation installed in it.
+[[noreturn]] void objc_implementationMismatch(Method m, id receiver, SEL sel);
 
 // ---- implementations from C++ callables ----------------------------------------------------
 namespace detail {
@@ -391,42 +381,74 @@ template <class R, class... A>
 [[gnu::noinline]] R objc_dispatchIndirect(Method m, IMP imp, id self, SEL sel, A... args) {
     objc_checkCall(m, self, sel, SignatureOf<R, A...>::get());
     if (imp->kind == ImpRecord::Kind::Mismatched) // the call fits the method, so not the implementation
-        objc_signatureMismatch(self, sel, m->types, "the implementation has another C++ signature");
+        objc_implementationMismatch(m, self, sel);
     return imp_invoke<R, A...>(imp, self, sel, args...);
 }
 } // namespace detail
 
 // Calls a method found by look-up with `imp`, its implementation as resolved with it: checks
 // that the call's C++ signature fits the method's type string (for the runtime's arch), and
-// runs the implementation. Runtime::noMethod() is the unrecognised-selector crash.
+// runs the implementation. The "no method" method is the unrecognised-selector crash.
 //
 // A method's implementation was checked against its type string when it was installed (or
 // stands in for one that did not fit), so a call of the implementation's own C++ signature
 // fits the method: the fast path is one comparison.
-template <class R, class... A> inline R objc_dispatch(Method m, IMP imp, id self, SEL sel, A... args) {
-    if (imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
-        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(imp, self, sel, args...);
-    return detail::objc_dispatchIndirect<R, A...>(m, imp, self, sel, args...);
-}
-// The same with the implementation the method has now.
-template <class R, class... A> inline R objc_dispatch(Method m, id self, SEL sel, A... args) {
-    return objc_dispatch<R, A...>(m, m->imp.load(std::memory_order_acquire), self, sel, args...);
-}
-// The same for a resolved method and implementation.
 template <class R, class... A> inline R objc_dispatch(MethodResolution r, id self, SEL sel, A... args) {
-    return objc_dispatch<R, A...>(r.method, r.imp, self, sel, args...);
+    if (r.imp->signatureTag == &SignatureOf<R, A...>::tag) [[likely]]
+        return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(r.imp->function)(r.imp, self, sel, args...);
+    return detail::objc_dispatchIndirect<R, A...>(r.method, r.imp, self, sel, args...);
 }
+
+namespace detail {
+template <class R> inline R nilAnswer() {
+    if constexpr (!std::is_void_v<R>)
+        return R{};
+}
+
+// The cache of the sends written with selector literal `Name` and C++ signature `R (A...)`.
+template <class Name, class R, class... A> struct SendSite { static inline constinit SendCache cache{}; };
+
+template <class Name, class R, class... A> [[gnu::noinline]] R sendUncached(id receiver, A... args) {
+    SEL sel = SelectorLiteral<Name>::get();
+    MethodResolution r =
+        objc_resolveCaching(receiver->isa, sel, SendSite<Name, R, A...>::cache, SignatureOf<R, A...>::get());
+    return objc_dispatch<R, A...>(r, receiver, sel, args...);
+}
+
+// A send through its own cache. When the cache holds the receiving class's current stamp,
+// its implementation is the one the class runs and was checked against this call when
+// recorded; the key is read again after the implementation, so that a cache being written
+// meanwhile is never half read.
+template <class Name, class R, class... A> inline R sendCached(id receiver, A... args) {
+    SendCache& cache = SendSite<Name, R, A...>::cache;
+    std::uint64_t stamp = receiver->isa->dispatchStamp.load(std::memory_order_relaxed);
+    if (cache.key.load(std::memory_order_acquire) == stamp) [[likely]] {
+        IMP imp = cache.imp.load(std::memory_order_acquire);
+        if (cache.key.load(std::memory_order_relaxed) == stamp) [[likely]]
+            return reinterpret_cast<R (*)(IMP, id, SEL, A...)>(imp->function)(
+                imp, receiver, SelectorLiteral<Name>::interned.load(std::memory_order_relaxed), args...);
+    }
+    return sendUncached<Name, R, A...>(receiver, args...);
+}
+} // namespace detail
 
 // Sends a message. R is the result type (objects come back as Ref<>). A nil receiver
 // answers zero/nil and runs nothing; a selector the receiver does not answer crashes.
+//
+// A send written with a selector literal (OBJC_SEL) has a cache of its own holding the
+// implementation the receiver's class runs, keyed by the class's dispatch stamp; any other
+// send looks the selector up in the class's cache.
+template <class R = void, class Name, class... A>
+inline auto send(id receiver, SelectorLiteral<Name>, A&&... args) {
+    using CR = typename CanonicalResult<R>::type;
+    if (!receiver) [[unlikely]]
+        return detail::nilAnswer<CR>();
+    return detail::sendCached<Name, CR, canonical_t<A>...>(receiver, canonicalize(std::forward<A>(args))...);
+}
 template <class R = void, class... A> inline auto send(id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
-    if (!receiver) [[unlikely]] {
-        if constexpr (std::is_void_v<CR>)
-            return;
-        else
-            return CR{};
-    }
+    if (!receiver) [[unlikely]]
+        return detail::nilAnswer<CR>();
     return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(receiver->isa, sel), receiver, sel,
                                                 canonicalize(std::forward<A>(args))...);
 }
@@ -437,12 +459,8 @@ template <class R = void, class... A> auto send(id receiver, const char* selName
 // A super send: the implementation `cls`'s superclass has at this moment.
 template <class R = void, class... A> auto sendSuper(Class cls, id receiver, SEL sel, A&&... args) {
     using CR = typename CanonicalResult<R>::type;
-    if (!receiver) {
-        if constexpr (std::is_void_v<CR>)
-            return;
-        else
-            return CR{};
-    }
+    if (!receiver)
+        return detail::nilAnswer<CR>();
     return objc_dispatch<CR, canonical_t<A>...>(objc_resolve(class_getSuperclass(cls), sel), receiver, sel,
                                                 canonicalize(std::forward<A>(args))...);
 }

@@ -1,5 +1,7 @@
 #include "substrate/substrate.h"
 
+#include "runtime/runtime_internals.h"
+
 namespace objc {
 
 namespace {
@@ -21,7 +23,7 @@ void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
     {
         // Look-up and change under one hold of the runtime's lock, so that no other change
         // comes between. The log is written after it is released.
-        std::lock_guard lock(rt.mutex());
+        std::lock_guard lock(rt.state().mutex);
         Method m = class_getInstanceMethod(cls, sel);
         if (m && m->owner == cls) {
             // The slot is filled before the swap so a replacement that runs at once finds it.
@@ -38,7 +40,7 @@ void MSHookMessageEx(Class cls, SEL sel, IMP replacement, IMP* result) {
             if (result)
                 *result = rt.superForwarder(cls->superclass);
             class_addMethod(cls, sel, replacement, method_getTypeEncoding(m));
-            if (auto own = cls->methods.find(sel); own != cls->methods.end())
+            if (auto own = internals(cls)->methods.find(sel); own != internals(cls)->methods.end())
                 own->second->replacedByHook = true;
             return;
         }

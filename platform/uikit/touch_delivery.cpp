@@ -1,6 +1,6 @@
 #include "uikit/touch_delivery.h"
 
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/process_link.h"
 #include "uikit/ui_gesture_recognizer.h"
 #include "uikit/ui_touch.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/array_object.h"
 #include "foundation/ns.h"
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/process_link.h"
 #include "uikit/ui_responder.h"
 #include "uikit/uikit_state.h"

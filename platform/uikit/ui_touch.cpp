@@ -1,6 +1,6 @@
 #include "uikit/ui_touch.h"
 
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/ui_view.h"
 #include "uikit/ui_window.h"
 #include "uikit/uikit_support.h"

@@ -3,7 +3,7 @@
 // iOS 7 exist only there), so respondsToSelector: answers as on that device.
 #include "runtime/class_builder.h"
 #include "uikit/ca_layer.h"
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/string_drawing.h"
 #include "uikit/ui_action_sheet.h"
 #include "uikit/ui_activity.h"
@@ -42,7 +42,7 @@ namespace uikit {
 namespace {
 
 void installUIKit(objc::Runtime& rt) {
-    installFoundationFallbacks(rt);
+    installFoundationAdditions(rt);
     installStringDrawingAdditions(rt);
     installColorClass(rt);
     installFontClass(rt);

@@ -3,7 +3,7 @@
 #include "apps_device.h"
 
 #include "foundation/ns.h"
-#include "runtime/runtime.h"
+#include "runtime/runtime_internals.h"
 
 #include <gtest/gtest.h>
 

@@ -61,6 +61,34 @@ TEST_F(ChatListTest, SwipeOptionsMakeRoomForAPadlockShowingTheLockState) {
     EXPECT_TRUE(screen.exists(ViewQuery::withImage(kClosedPadlock))) << "Bob is locked";
 }
 
+// Each swipe lays the row out again: the padlocks are the row's own, made once, and show the
+// state of the list at the latest layout.
+TEST_F(ChatListTest, ARowLaidOutAgainKeepsOnePairOfPadlocks) {
+    Driver screen = open();
+    auto optionsViews = [&](objc::id padlock) {
+        std::size_t count = 0;
+        screen.process().run([&] {
+            objc::Ref<> options = objc::send<objc::Ref<>>(
+                objc::send<objc::Ref<>>(padlock, OBJC_SEL("superview")), OBJC_SEL("superview"));
+            count = objc::send<objc::NSUInteger>(objc::send<objc::Ref<>>(options, OBJC_SEL("subviews")),
+                                                 OBJC_SEL("count"));
+        });
+        return count;
+    };
+    for (int swipe = 0; swipe < 3; ++swipe)
+        screen.swipeLeft(ViewQuery::withText("Bob"));
+    std::vector<objc::Ref<>> open = screen.findAll(ViewQuery::withImage(kOpenPadlock));
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(optionsViews(open[0]), 3u) << "More, Exit and the padlocks' view";
+
+    screen.tap(ViewQuery::withImage(kOpenPadlock));
+    screen.swipeLeft(ViewQuery::withText("Bob"));
+    EXPECT_TRUE(screen.findAll(ViewQuery::withImage(kOpenPadlock)).empty());
+    std::vector<objc::Ref<>> closed = screen.findAll(ViewQuery::withImage(kClosedPadlock));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(optionsViews(closed[0]), 3u);
+}
+
 TEST_F(ChatListTest, TheOpenPadlockLocksWithoutAPinAndAppendsInOrder) {
     dev.writeFile(dev.pinFile(), "");
     dev.quit();

@@ -184,6 +184,40 @@ TEST_F(ChatScreenTest, ChatBarsHideTheirKeyboardsUntilTheirScreenGoes) {
     EXPECT_EQ(countOf(p, bar), before) << "the registrations ended with the chat screen";
 }
 
+// A chat screen can leave its navigation stack from under another screen (the stack taken back
+// to the chat list from a screen pushed over the chat): it gets no viewDidDisappear: then. The
+// notification centre does not drop a freed observer, so its chat bar manager's registrations
+// must still end before the manager goes with it, or the next chat's "keyboardWillHide" ends
+// the messenger.
+TEST_F(ChatScreenTest, AChatScreenLeavingFromUnderAnotherScreenEndsItsRegistrations) {
+    sim::Process& p = dev.launch();
+    objc::Weak<> gone;
+    {
+        Ref<> chat = showChat(p, "Bob");
+        runIn(p, [&] {
+            gone = objc::object_getIvar(
+                       chat, objc::class_getInstanceVariable(objc::object_getClass(chat), "_chatBarManager"))
+                       .get();
+            send<void>(send<Ref<>>(chat, OBJC_SEL("navigationController")),
+                       OBJC_SEL("pushViewController:animated:"), newObject("UIViewController"), false);
+        });
+        dev.driver().settle();
+        runIn(p, [&] {
+            send<Ref<>>(send<Ref<>>(chat, OBJC_SEL("navigationController")),
+                        OBJC_SEL("popToRootViewControllerAnimated:"), false);
+            chat = nullptr;
+        });
+        dev.driver().settle();
+    }
+    runIn(p, [&] { ASSERT_EQ(gone.lock(), nullptr) << "the chat screen and its chat bar manager went"; });
+    Ref<> carol = showChat(p, "Carol");
+    if (!p.isRunning())
+        (void)carol.release(); // gone with its process
+    ASSERT_TRUE(p.isRunning()) << p.crashReason();
+    Driver screen = dev.driver();
+    EXPECT_TRUE(chatOnScreen(screen));
+}
+
 TEST_F(ChatScreenTest, AMessengerWithoutAChatBarManagerStillAsksForLockedChats) {
     dev.installMessenger(kCopy0, {"ChatViewController _chatBarManager"});
     dev.writeLockedChats({"Alice"});

@@ -3,6 +3,7 @@
 #include "chatlock_device.h"
 
 #include "foundation/ns.h"
+#include "runtime/runtime_internals.h"
 
 #include <gmock/gmock.h>
 

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace brimolt::chatlock::testing {
 namespace {
 
@@ -227,6 +229,27 @@ TEST_F(LockedChatsPageTest, WithoutAListTheAlertShowsAndComposeStillChangesThePi
     screen.tap(ViewQuery::withText("cancel_button_title"));
     EXPECT_EQ(dev.storedPin(), stored);
     EXPECT_FALSE(screen.alert().has_value());
+}
+
+// The new PIN cannot be saved while root owns the Documents folder: the change fails and says so,
+// and the old PIN stays.
+TEST_F(LockedChatsPageTest, APinThatCannotBeSavedLeavesTheOldOneAndTheFailureShows) {
+    dev.writeLockedChats({});
+    Driver screen = page();
+    const std::string documents = std::filesystem::path(dev.pinFile()).parent_path().string();
+    dev.device().ownership().setAttributes(documents, {sim::FileUser::Root, 0755});
+    screen.tapBarButton("Compose");
+    ChatLockDevice::typePin(screen, "9753");
+    EXPECT_FALSE(ChatLockDevice::pinPrompt(screen).has_value()) << "no retry";
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Password didn't change ( Not saved )");
+    EXPECT_EQ(dev.storedPin(), "1234");
+
+    dev.device().ownership().setAttributes(documents, {sim::FileUser::Mobile, 0755});
+    screen.tapBarButton("Compose");
+    ChatLockDevice::typePin(screen, "9753");
+    EXPECT_EQ(ChatLockDevice::closeAlert(screen), "Brimolt: Password Changed :) GoodLuck");
+    ASSERT_TRUE(dev.storedPin().has_value());
+    EXPECT_TRUE(pinMatchesStored(*dev.storedPin(), "9753"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Processes: crash isolation, per-process state and its end, nested unwinding.
 #include "device_test_support.h"
 
+#include "dyld/process_static.h"
 #include "runtime/runtime.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +84,9 @@ struct StateB {
 struct Counter {
     int value = 0;
 };
+struct StaticC {
+    ~StaticC() { destroyed->push_back("C"); }
+};
 
 TEST_F(ProcessTest, StatesArePerProcessAndGoInReverseOrderWhenItEnds) {
     std::vector<std::string> log;
@@ -102,6 +106,37 @@ TEST_F(ProcessTest, StatesArePerProcessAndGoInReverseOrderWhenItEnds) {
     EXPECT_EQ(a->state(), ProcessState::Ended);
     EXPECT_FALSE(a->hasRuntime());
     EXPECT_FALSE(device().terminate(a));
+    destroyed = nullptr;
+}
+
+// A library's statics kept per process: one value per static and process, none outside a
+// process, gone with the process among its states.
+TEST_F(ProcessTest, ProcessStaticsBelongToTheRunningProcess) {
+    static dyld::ProcessStatic<Counter> first, second;
+    static dyld::ProcessStatic<StaticC> recorded;
+    std::vector<std::string> log;
+    destroyed = &log;
+    Process* a = launchBare("com.example.a", "A");
+    Process* b = launchBare("com.example.b", "B");
+    EXPECT_EQ(first.get(), nullptr);
+    a->run([&] {
+        a->state<StateB>();
+        recorded.get();
+        first.get()->value = 1;
+        second.get()->value = 2;
+    });
+    b->run([&] {
+        EXPECT_EQ(first.existing(), nullptr);
+        EXPECT_EQ(first.get()->value, 0);
+    });
+    a->run([&] {
+        EXPECT_EQ(first.existing(), first.get());
+        EXPECT_EQ(first.get()->value, 1);
+        EXPECT_EQ(second.get()->value, 2);
+    });
+    EXPECT_TRUE(device().terminate(a));
+    EXPECT_THAT(log, ElementsAre("C", "B"));
+    b->run([&] { EXPECT_EQ(first.get()->value, 0); });
     destroyed = nullptr;
 }
 

@@ -1,4 +1,5 @@
-// NSArray and NSDictionary: bounds, nil, keys by content, copies, descriptions, blocks.
+// NSArray, NSDictionary, NSSet and NSIndexPath: bounds, nil, keys by content, copies, descriptions,
+// blocks.
 #include "foundation_test_support.h"
 
 #include "runtime/block.h"
@@ -131,6 +132,44 @@ TEST_F(CollectionTest, EnumerationBlocksCanStop) {
               "(\n    a,\n    b,\n    c\n)");
     EXPECT_EQ(toStd(send<Ref<>>(ns::array({"a", ns::num(1)}), "componentsJoinedByString:", str(", ").get())),
               "a, 1");
+}
+
+TEST_F(CollectionTest, SetsHoldDistinctObjectsByContent) {
+    // 1 and 1.0 are equal numbers, "a" twice one string; nil elements are not kept.
+    Ref<> set = send<Ref<>>(objc_getClass("NSSet"),
+                            "setWithArray:", ns::array({"a", ns::num(1), str("a"), ns::num(1.0), "b"}).get());
+    EXPECT_EQ(send<NSUInteger>(set, "count"), 3u);
+    EXPECT_TRUE(send<BOOL>(set, "containsObject:", str("b").get()));
+    EXPECT_FALSE(send<BOOL>(set, "containsObject:", str("c").get()));
+    EXPECT_EQ(toStd(send<Ref<>>(set, "member:", ns::num(1).get())), "1");
+    Ref<> same =
+        send<Ref<>>(objc_getClass("NSSet"), "setWithArray:", ns::array({"b", ns::num(1), "a"}).get());
+    EXPECT_TRUE(send<BOOL>(set, "isEqual:", same.get()));
+    EXPECT_FALSE(send<BOOL>(
+        set, "isEqual:", send<Ref<>>(objc_getClass("NSSet"), "setWithObject:", str("a").get()).get()));
+    EXPECT_EQ(send<NSUInteger>(send<Ref<>>(objc_getClass("NSSet"), "set"), "count"), 0u);
+}
+
+TEST_F(CollectionTest, IndexPathsCompareIndexByIndex) {
+    auto path = [](std::initializer_list<NSUInteger> indexes) {
+        Ref<> p;
+        for (NSUInteger i : indexes)
+            p = p ? send<Ref<>>(p, "indexPathByAddingIndex:", i)
+                  : send<Ref<>>(objc_getClass("NSIndexPath"), "indexPathWithIndex:", i);
+        return p;
+    };
+    EXPECT_EQ(send<NSInteger>(path({0, 2}), "compare:", path({1, 0}).get()), -1);
+    EXPECT_EQ(send<NSInteger>(path({1, 0}), "compare:", path({0, 2}).get()), 1);
+    EXPECT_EQ(send<NSInteger>(path({1}), "compare:", path({1, 0}).get()), -1);
+    EXPECT_EQ(send<NSInteger>(path({1, 0}), "compare:", path({1, 0}).get()), 0);
+    EXPECT_TRUE(send<BOOL>(path({3, 4}), "isEqual:", path({3, 4}).get()));
+    EXPECT_FALSE(send<BOOL>(path({3, 4}), "isEqual:", path({4, 3}).get()));
+    EXPECT_EQ(send<NSUInteger>(path({3, 4}), "hash"), send<NSUInteger>(path({3, 4}), "hash"));
+    EXPECT_NE(send<NSUInteger>(path({3, 4}), "hash"), send<NSUInteger>(path({4, 3}), "hash"));
+    EXPECT_EQ(send<NSUInteger>(path({3, 4}), "length"), 2u);
+    EXPECT_EQ(send<NSUInteger>(path({3, 4}), "indexAtPosition:", NSUInteger{1}), 4u);
+    EXPECT_EQ(send<NSUInteger>(path({3, 4}), "indexAtPosition:", NSUInteger{2}), NSNotFound);
+    EXPECT_EQ(toStd(path({3, 4})), "<NSIndexPath> {length = 2, path = 3 - 4}");
 }
 
 } // namespace

@@ -88,6 +88,34 @@ TEST_F(DeviceTest, SharedInstancesArePerProcess) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
 }
 
+// A post that reaches an observer freed without removing itself ends the process that posted,
+// with the platform's message; other processes go on.
+TEST_F(DeviceTest, APostReachingAFreedObserverEndsThatProcessAlone) {
+    sim::Process* a = launch("com.example.a", "A");
+    sim::Process* b = launch("com.example.b", "B");
+    auto centre = [] { return send<Ref<>>(objc_getClass("NSNotificationCenter"), "defaultCenter"); };
+    as(a, [&] {
+        Class observer = ClassBuilder(a->runtime(), "PingObserver", "NSObject")
+                             .method("ping:", [](id, SEL, id) {})
+                             .build();
+        Ref<> o = send<Ref<>>(observer, "new");
+        send<void>(centre(), "addObserver:selector:name:object:", o.get(), sel_registerName("ping:"),
+                   ns::str("Ping").get(), static_cast<id>(nullptr));
+    });
+    EXPECT_FALSE(a->run([&] {
+        send<void>(centre(), "postNotificationName:object:", ns::str("Ping").get(), static_cast<id>(nullptr));
+    }));
+    EXPECT_EQ(a->crashReason(), "-[PingObserver ping:]: message sent to deallocated instance");
+    EXPECT_EQ(device()
+                  .syslogMatching("*** Terminating app due to uncaught exception: -[PingObserver ping:]: "
+                                  "message sent to deallocated instance")
+                  .size(),
+              1u);
+    as(b, [&] {
+        send<void>(centre(), "postNotificationName:object:", ns::str("Ping").get(), static_cast<id>(nullptr));
+    });
+}
+
 TEST_F(DeviceTest, MainQueueWorkWaitsForTheDevicesScheduler) {
     sim::Process* app = launch("net.whatsapp.WhatsApp", "WhatsApp");
     std::vector<std::string> order;

@@ -1,6 +1,8 @@
 // NSFileManager, NSFileHandle and whole-file text (outside a device, paths are host paths).
 #include "foundation_test_support.h"
 
+#include <unistd.h>
+
 namespace foundation_test {
 namespace {
 
@@ -102,6 +104,13 @@ TEST_F(FileManagerTest, FileHandlesAppendAtTheEnd) {
 
     Ref<> r = send<Ref<>>(cls, "fileHandleForReadingAtPath:", path("BRTFile.txt").get());
     EXPECT_EQ(ns::bytes(send<Ref<>>(r, "readDataToEndOfFile")).size(), 15u);
+    // The descriptor is the handle's open file, read by the C library from the handle's offset.
+    send<void>(r, "seekToFileOffset:", 7ULL);
+    char bytes[8] = {};
+    EXPECT_EQ(::read(send<int>(r, "fileDescriptor"), bytes, sizeof bytes), 8);
+    EXPECT_EQ(std::string(bytes, sizeof bytes), "second\r\n");
+    send<void>(r, "closeFile");
+    EXPECT_EQ(send<int>(r, "fileDescriptor"), -1);
     EXPECT_EQ(send<Ref<>>(cls, "fileHandleForWritingAtPath:", path("").get()), nullptr); // a folder
 }
 

@@ -1,4 +1,4 @@
-// NSNotificationCenter: selector and block observers, filters, weak observers, removal.
+// NSNotificationCenter: selector and block observers, filters, observers that are freed, removal.
 #include "foundation_test_support.h"
 
 #include "runtime/block.h"
@@ -39,6 +39,14 @@ class NotificationTest : public FoundationTest {
     void post(const char* name, id object) {
         send<void>(centre(), "postNotificationName:object:", str(name).get(), object);
     }
+    template <class F> static std::string crashOf(F&& f) {
+        try {
+            f();
+        } catch (const Crash& crash) {
+            return crash.what();
+        }
+        return "no crash";
+    }
 };
 
 TEST_F(NotificationTest, SelectorObserversFilterByNameAndSender) {
@@ -73,16 +81,50 @@ TEST_F(NotificationTest, SelectorObserversFilterByNameAndSender) {
     EXPECT_EQ(named->received.size(), 2u);
 }
 
-TEST_F(NotificationTest, ObserversAreHeldWeakly) {
+// As on the systems served, the centre neither retains a selector observer nor forgets it when
+// it is freed: the registration stays until removeObserver:, and a post that reaches it ends
+// the process. Posts of other names pass it by.
+TEST_F(NotificationTest, AFreedObserverStaysRegisteredAndAPostReachingItCrashes) {
     Weak<> gone;
+    id freed;
     {
         Ref<ObserverObject> observer = makeObserver();
         gone = observer.get();
+        freed = observer.get();
         send<void>(centre(), "addObserver:selector:name:object:", observer.get(), sel_registerName("noted:"),
                    str("Ping").get(), static_cast<id>(nullptr));
     }
-    EXPECT_EQ(gone.lock(), nullptr); // the centre did not keep it alive
-    post("Ping", nullptr);           // and does not send to it
+    EXPECT_EQ(gone.lock(), nullptr) << "the centre did not keep it alive";
+    Ref<ObserverObject> alive = makeObserver();
+    send<void>(centre(), "addObserver:selector:name:object:", alive.get(), sel_registerName("noted:"),
+               str("Pong").get(), static_cast<id>(nullptr));
+    post("Pong", nullptr);
+    EXPECT_EQ(alive->received, (std::vector<std::string>{"Pong/nil"}));
+
+    for (int post = 0; post < 2; ++post) // not dropped by the first
+        EXPECT_EQ(crashOf([&] { this->post("Ping", nullptr); }),
+                  "-[TestObserver noted:]: message sent to deallocated instance");
+
+    send<void>(centre(), "removeObserver:", freed); // compared by identity, not sent to
+    post("Ping", nullptr);
+    EXPECT_EQ(alive->received.size(), 1u);
+}
+
+// What the platform expects of an observer: it removes itself before it goes.
+TEST_F(NotificationTest, AnObserverThatRemovesItselfInDeallocIsNeverReached) {
+    ClassBuilder(runtime(), "TidyObserver", "TestObserver")
+        .method("dealloc",
+                [this](id self, SEL sel) {
+                    send<void>(centre(), "removeObserver:", self);
+                    sendSuper<void>(objc_getClass("TidyObserver"), self, sel);
+                })
+        .build();
+    {
+        Ref<> tidy = send<Ref<>>(objc_getClass("TidyObserver"), "new");
+        send<void>(centre(), "addObserver:selector:name:object:", tidy.get(), sel_registerName("noted:"),
+                   str("Ping").get(), static_cast<id>(nullptr));
+    }
+    post("Ping", nullptr);
 }
 
 TEST_F(NotificationTest, BlockObserversAndTheirTokens) {

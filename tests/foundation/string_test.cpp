@@ -171,6 +171,9 @@ TEST_F(StringTest, ComparingAndCaseMapping) {
         {"a", "B", NSOrderedDescending, NSOrderedAscending},
         {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", NSOrderedDescending, NSOrderedSame}, // été / ÉTÉ
         {"ab", "abc", NSOrderedAscending, NSOrderedAscending},
+        {"\xE2\x84\xAA", "k", NSOrderedDescending, NSOrderedSame},   // Kelvin sign
+        {"\xE1\xBA\x9E", "ss", NSOrderedDescending, NSOrderedSame},  // capital sharp s
+        {"\xC4\xB0", "i", NSOrderedDescending, NSOrderedDescending}, // dotted capital I
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

@@ -1,6 +1,8 @@
 // Several threads send messages (cached, missing, inherited) while another hooks and adds
 // methods across the class hierarchy: every send answers the behaviour before or after a
-// change, never something else, never goes back to an older one, and nothing crashes.
+// change, never something else, never goes back to an older one, and nothing crashes. Sends
+// go through sends of their own and through one shared by every class, so send caches are
+// filled and read while they change.
 #include "runtime_test_support.h"
 #include "substrate/substrate.h"
 
@@ -22,6 +24,21 @@ namespace {
 constexpr int kStages = 7;
 const NSUInteger kAnswers[3][kStages] = {
     {1, 11, 11, 11, 11, 11, 31}, {1, 11, 100, 100, 200, 200, 200}, {1, 11, 100, 1100, 1200, 1200, 1200}};
+
+// -value of object `which` through one send shared by all three objects (its cache holds one
+// class at a time) or through a send of the object's own (its cache holds the object's class).
+NSUInteger valueOf(int which, id obj, bool ownSend) {
+    if (!ownSend)
+        return send<NSUInteger>(obj, OBJC_SEL("value"));
+    switch (which) {
+    case 0:
+        return send<NSUInteger>(obj, OBJC_SEL("value"));
+    case 1:
+        return send<NSUInteger>(obj, OBJC_SEL("value"));
+    default:
+        return send<NSUInteger>(obj, OBJC_SEL("value"));
+    }
+}
 
 // The first change after which `value` is what object `which` (0 A, 1 B, 2 C) answers; -1 for
 // an answer it never gives.
@@ -86,7 +103,7 @@ class RuntimeConcurrentChanges : public RuntimeTest {
         bool seenExtra = false;
         for (std::uint64_t i = 0; !done.load(std::memory_order_acquire); ++i) {
             int which = static_cast<int>(i % 3);
-            NSUInteger v = send<NSUInteger>(h.objects[which], OBJC_SEL("value"));
+            NSUInteger v = valueOf(which, h.objects[which], (i / 3) % 2 == 1);
             int stage = stageOf(which, v);
             if (stage < 0 || stage < seenStage[which])
                 problems.push_back("object " + std::to_string(which) + " answered " + std::to_string(v) +

@@ -1,5 +1,6 @@
 // MSHookMessageEx: replacing a method and handing back the implementation it replaced.
 #include "../runtime/runtime_test_support.h"
+#include "runtime/runtime_internals.h"
 #include "substrate/substrate.h"
 
 namespace objc::test {

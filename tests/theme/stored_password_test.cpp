@@ -4,6 +4,9 @@
 #include "theme/stored_password.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstring>
 
 namespace brimolt::theme {
 namespace {
@@ -70,6 +73,46 @@ TEST(StoredPassword, AnythingButAWellFormedSaltedStringIsAPasswordAsTyped) {
     // Letter case counts for a password as typed too.
     EXPECT_FALSE(storedPasswordMatches("Secret", "secret"));
     EXPECT_FALSE(storedPasswordMatches("Secret", "Secret "));
+}
+
+// The salted form with the given cost, made as the pane makes its own.
+std::string saltedWithCost(const char* password, unsigned long long passes, std::size_t memoryBytes) {
+    char out[crypto_pwhash_argon2id_STRBYTES];
+    EXPECT_GE(sodium_init(), 0);
+    EXPECT_EQ(crypto_pwhash_argon2id_str(out, password, std::strlen(password), passes, memoryBytes), 0);
+    return out;
+}
+
+std::string withParameter(std::string stored, const std::string& from, const std::string& to) {
+    std::size_t at = stored.find(from);
+    EXPECT_NE(at, std::string::npos) << stored;
+    return stored.replace(at, from.size(), to);
+}
+
+// The cost of a check is read from the colour file: a salted value asking more than the pane
+// writes matches nothing, not even its own password, and is not taken for a password as typed.
+TEST(StoredPassword, ASaltedFormAskingMoreWorkThanThePanesMatchesNothing) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const std::string own = salted("2718");
+    ASSERT_NE(own.find("$m=65536,t=2,p=1$"), std::string::npos) << own;
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool accepted;
+    } cases[] = {
+        {"the pane's own", own, true},
+        {"cheaper", saltedWithCost("2718", 1, 8 * kMiB), true},
+        {"one pass more", saltedWithCost("2718", 3, 64 * kMiB), false},
+        {"twice the memory", saltedWithCost("2718", 1, 128 * kMiB), false},
+        {"sixty passes", withParameter(own, "t=2,", "t=60,"), false},
+        {"four GiB", withParameter(own, "m=65536,", "m=4194304,"), false},
+        {"two lanes", withParameter(own, "p=1$", "p=2$"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedPasswordMatches(c.stored, "2718"), c.accepted) << c.stored;
+        EXPECT_FALSE(storedPasswordMatches(c.stored, c.stored)) << "taken for a password as typed";
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "device/shell.h"
 #include "uikit/constants.h"
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/ui_alert_view.h"
 #include "uikit/ui_screen.h"
 

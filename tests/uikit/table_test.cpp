@@ -4,7 +4,7 @@
 
 #include "foundation/array_object.h"
 #include "uikit/constants.h"
-#include "uikit/foundation_fallbacks.h"
+#include "uikit/foundation_additions.h"
 #include "uikit/ui_screen.h"
 
 namespace uikit::testing {

@@ -15,23 +15,28 @@ namespace brimoltsim {
 class Session;
 using Arguments = std::vector<std::string>;
 
+// One command, written with designated initialisers so that each field reads by name:
+//     t.add({
+//         .name = "launch",
+//         .usage = "<bundle id>",
+//         .summary = "launches an installed app and brings it to the front",
+//         .minArgs = 1,
+//         .maxArgs = 1,
+//         .run = runLaunch,
+//     });
+// Every field has a default (written out, so that leaving one out is no warning): no usage, no
+// example, no arguments, no check.
 struct Command {
-    Command(std::string name, std::string usage, std::string summary, int minArgs, int maxArgs,
-            std::function<void(const Arguments&)> check, std::function<void(Session&, const Arguments&)> run,
-            std::string example = {})
-        : name(std::move(name)), usage(std::move(usage)), summary(std::move(summary)), minArgs(minArgs),
-          maxArgs(maxArgs), check(std::move(check)), run(std::move(run)), example(std::move(example)) {}
-
-    std::string name;    // "launch", "expect screen"
-    std::string usage;   // the arguments, as shown in help and errors: "<bundle id>"
-    std::string summary; // one line for `help`
+    std::string name{};    // "launch", "expect screen"
+    std::string usage{};   // the arguments, as shown in help and errors: "<bundle id>"
+    std::string summary{}; // one line for `help`
+    // A line that uses it, shown by `help`; empty for none.
+    std::string example{};
     int minArgs = 0;
     int maxArgs = 0; // -1: any number
     // Checks the arguments before the script runs; throws StepFailure saying what is wrong.
-    std::function<void(const Arguments&)> check;
-    std::function<void(Session&, const Arguments&)> run;
-    // A line that uses it, shown by `help`; empty for none.
-    std::string example;
+    std::function<void(const Arguments&)> check{};
+    std::function<void(Session&, const Arguments&)> run{};
 };
 
 // A line matched to its command.

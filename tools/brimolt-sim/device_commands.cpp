@@ -190,44 +190,85 @@ void runPost(Session& s, const Arguments& a) {
 } // namespace
 
 void addDeviceCommands(CommandTable& t) {
-    t.add({"profile", "<profile>", "chooses the device before boot: " + profileKeys(), 1, 1, checkProfile,
-           runProfile});
-    t.add({"boot", "", "boots the device (SpringBoard, the system wallpapers)", 0, 0, {}, runBoot});
-    t.add({"power-off",
-           "",
-           "ends the device and removes its files; a profile and boot may follow",
-           0,
-           0,
-           {},
-           runPowerOff});
-    t.add({"install messenger",
-           "<bundle id> [<version>|version none] [executable <name>] [without <member>...]",
-           "installs a copy of the messenger (version 2.11.14 unless given, none without CFBundleVersion; "
-           "executable WhatsApp unless given; members left out as \"Class\", \"Class selector:\" or "
-           "\"Class _ivar\")",
-           1, -1, checkMessengerInstall, runMessengerInstall,
-           "install messenger net.whatsapp.WhatsApp2 version none executable Chat without WAChatCell"});
-    t.add({"install suite",
-           "",
-           "installs the suite's package and restarts SpringBoard",
-           0,
-           0,
-           {},
-           runSuiteInstall});
-    t.add({"launch",
-           "<bundle id>",
-           "launches an installed app and brings it to the front",
-           1,
-           1,
-           {},
-           runLaunch});
-    t.add({"quit", "<bundle id>", "ends a running app, as the app switcher does", 1, 1, {}, runQuit});
-    t.add({"advance", "<seconds>", "moves the device's clock on, running what falls due", 1, 1, checkAdvance,
-           runAdvance});
-    t.add({"set-pref", "<domain> <key> bool|int|real|string <value>",
-           "writes one key of /var/mobile/Library/Preferences/<domain>.plist", 4, 4, checkSetPref,
-           runSetPref});
-    t.add({"post", "<notification>", "posts a Darwin notification", 1, 1, {}, runPost});
+    t.add({
+        .name = "profile",
+        .usage = "<profile>",
+        .summary = "chooses the device before boot: " + profileKeys(),
+        .minArgs = 1,
+        .maxArgs = 1,
+        .check = checkProfile,
+        .run = runProfile,
+    });
+    t.add({
+        .name = "boot",
+        .summary = "boots the device (SpringBoard, the system wallpapers)",
+        .run = runBoot,
+    });
+    t.add({
+        .name = "power-off",
+        .summary = "ends the device and removes its files; a profile and boot may follow",
+        .run = runPowerOff,
+    });
+    t.add({
+        .name = "install messenger",
+        .usage = "<bundle id> [<version>|version none] [executable <name>] [without <member>...]",
+        .summary =
+            "installs a copy of the messenger (version 2.11.14 unless given, none without CFBundleVersion; "
+            "executable WhatsApp unless given; members left out as \"Class\", \"Class selector:\" or "
+            "\"Class _ivar\")",
+        .example = "install messenger net.whatsapp.WhatsApp2 version none executable Chat without WAChatCell",
+        .minArgs = 1,
+        .maxArgs = -1,
+        .check = checkMessengerInstall,
+        .run = runMessengerInstall,
+    });
+    t.add({
+        .name = "install suite",
+        .summary = "installs the suite's package and restarts SpringBoard",
+        .run = runSuiteInstall,
+    });
+    t.add({
+        .name = "launch",
+        .usage = "<bundle id>",
+        .summary = "launches an installed app and brings it to the front",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runLaunch,
+    });
+    t.add({
+        .name = "quit",
+        .usage = "<bundle id>",
+        .summary = "ends a running app, as the app switcher does",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runQuit,
+    });
+    t.add({
+        .name = "advance",
+        .usage = "<seconds>",
+        .summary = "moves the device's clock on, running what falls due",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .check = checkAdvance,
+        .run = runAdvance,
+    });
+    t.add({
+        .name = "set-pref",
+        .usage = "<domain> <key> bool|int|real|string <value>",
+        .summary = "writes one key of /var/mobile/Library/Preferences/<domain>.plist",
+        .minArgs = 4,
+        .maxArgs = 4,
+        .check = checkSetPref,
+        .run = runSetPref,
+    });
+    t.add({
+        .name = "post",
+        .usage = "<notification>",
+        .summary = "posts a Darwin notification",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runPost,
+    });
 }
 
 } // namespace brimoltsim

@@ -220,32 +220,75 @@ void runExpectBadge(Session& s, const Arguments& a) {
 } // namespace
 
 void addExpectationCommands(CommandTable& t) {
-    t.add({"expect screen", "contains|lacks <text>", "checks the screen of the app in front", 2, 2,
-           checkContainsOrLacks, runExpectScreen});
-    t.add({"expect syslog", "contains|lacks <text>", "checks the whole syslog", 2, 2, checkContainsOrLacks,
-           runExpectSyslog});
-    t.add(
-        {"expect file",
-         "<device path> exists|missing|contains <text>|lacks <text>|equals <text>|plist <key path> <value>",
-         "checks a file of the device: contains and lacks as cat shows it, equals byte for byte (escapes as "
-         "in write-file), plist one value as the property-list reader sees it (key path: keys and array "
-         "indices joined by dots; values: true, false, numbers, text)",
-         2, 4, checkExpectFile, runExpectFile,
-         "expect file /var/mobile/Library/Preferences/com.dorvanel.hushmark.plist plist readMark false"});
-    t.add({"expect process", "<name|bundle id> running|ended|crashed",
-           "checks the latest process of that executable name or bundle identifier", 2, 2, checkExpectProcess,
-           runExpectProcess});
-    t.add({"expect receipts", "<count> [ack|delivery|read|played|any] [<bundle id>]",
-           "checks how many receipts left the device", 1, 3, checkExpectReceipts, runExpectReceipts});
-    t.add({"expect bulletins", "<count> [<observer class>]", "checks how many bulletins SpringBoard showed",
-           1, 2, checkExpectBulletins, runExpectBulletins});
-    t.add({"expect badge",
-           "<bundle id> <badge>",
-           "checks the badge of an app's icon (\"\" for none)",
-           2,
-           2,
-           {},
-           runExpectBadge});
+    t.add({
+        .name = "expect screen",
+        .usage = "contains|lacks <text>",
+        .summary = "checks the screen of the app in front",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkContainsOrLacks,
+        .run = runExpectScreen,
+    });
+    t.add({
+        .name = "expect syslog",
+        .usage = "contains|lacks <text>",
+        .summary = "checks the whole syslog",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkContainsOrLacks,
+        .run = runExpectSyslog,
+    });
+    t.add({
+        .name = "expect file",
+        .usage = "<device path> exists|missing|contains <text>|lacks <text>|equals <text>|plist <key path> "
+                 "<value>",
+        .summary =
+            "checks a file of the device: contains and lacks as cat shows it, equals byte for byte (escapes "
+            "as "
+            "in write-file), plist one value as the property-list reader sees it (key path: keys and array "
+            "indices joined by dots; values: true, false, numbers, text)",
+        .example =
+            "expect file /var/mobile/Library/Preferences/com.dorvanel.hushmark.plist plist readMark false",
+        .minArgs = 2,
+        .maxArgs = 4,
+        .check = checkExpectFile,
+        .run = runExpectFile,
+    });
+    t.add({
+        .name = "expect process",
+        .usage = "<name|bundle id> running|ended|crashed",
+        .summary = "checks the latest process of that executable name or bundle identifier",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkExpectProcess,
+        .run = runExpectProcess,
+    });
+    t.add({
+        .name = "expect receipts",
+        .usage = "<count> [ack|delivery|read|played|any] [<bundle id>]",
+        .summary = "checks how many receipts left the device",
+        .minArgs = 1,
+        .maxArgs = 3,
+        .check = checkExpectReceipts,
+        .run = runExpectReceipts,
+    });
+    t.add({
+        .name = "expect bulletins",
+        .usage = "<count> [<observer class>]",
+        .summary = "checks how many bulletins SpringBoard showed",
+        .minArgs = 1,
+        .maxArgs = 2,
+        .check = checkExpectBulletins,
+        .run = runExpectBulletins,
+    });
+    t.add({
+        .name = "expect badge",
+        .usage = "<bundle id> <badge>",
+        .summary = "checks the badge of an app's icon (\"\" for none)",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .run = runExpectBadge,
+    });
 }
 
 } // namespace brimoltsim

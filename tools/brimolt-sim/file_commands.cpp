@@ -97,23 +97,40 @@ void runSetMode(Session& s, const Arguments& a) {
 } // namespace
 
 void addFileCommands(CommandTable& t) {
-    t.add({"write-file", "<device path> <text> | <device path> --from <host path>",
-           "writes a file of the device, making its folders: the text (in quotes \\n, \\r, \\t, \\\\ and "
-           "\\xHH for any byte) or a copy of a host file (relative to the script's folder)",
-           2, 3, checkWriteFile, runWriteFile,
-           "write-file /var/mobile/Library/Preferences/com.dorvanel.hushmark.plist \"<plist>\\xFF broken\""});
-    t.add({"remove-file",
-           "<device path>",
-           "removes a file of the device, or a folder with everything it holds",
-           1,
-           1,
-           {},
-           runRemoveFile,
-           "remove-file /var/mobile/Documents"});
-    t.add({"set-mode", "<device path> <octal mode> [root|mobile]",
-           "gives a device file or folder a mode and owner (apps run as mobile: a folder mobile cannot write "
-           "refuses what they create, write, rename or remove in it)",
-           2, 3, checkSetMode, runSetMode, "set-mode /var/mobile/Documents 0555 root"});
+    t.add({
+        .name = "write-file",
+        .usage = "<device path> <text> | <device path> --from <host path>",
+        .summary =
+            "writes a file of the device, making its folders: the text (in quotes \\n, \\r, \\t, \\\\ and "
+            "\\xHH for any byte) or a copy of a host file (relative to the script's folder)",
+        .example =
+            "write-file /var/mobile/Library/Preferences/com.dorvanel.hushmark.plist \"<plist>\\xFF broken\"",
+        .minArgs = 2,
+        .maxArgs = 3,
+        .check = checkWriteFile,
+        .run = runWriteFile,
+    });
+    t.add({
+        .name = "remove-file",
+        .usage = "<device path>",
+        .summary = "removes a file of the device, or a folder with everything it holds",
+        .example = "remove-file /var/mobile/Documents",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runRemoveFile,
+    });
+    t.add({
+        .name = "set-mode",
+        .usage = "<device path> <octal mode> [root|mobile]",
+        .summary = "gives a device file or folder a mode and owner (apps run as mobile: a folder mobile "
+                   "cannot write "
+                   "refuses what they create, write, rename or remove in it)",
+        .example = "set-mode /var/mobile/Documents 0555 root",
+        .minArgs = 2,
+        .maxArgs = 3,
+        .check = checkSetMode,
+        .run = runSetMode,
+    });
 }
 
 } // namespace brimoltsim

@@ -94,23 +94,73 @@ void runHelp(Session& s, const Arguments& a) {
 } // namespace
 
 void addInspectionCommands(CommandTable& t) {
-    t.add({"screen", "", "prints the screen of the app in front (its view tree)", 0, 0, {}, runScreen});
-    t.add({"syslog", "[all]",
-           "prints the syslog lines written since it was last printed (all of them with all)", 0, 1,
-           checkSyslog, runSyslog});
-    t.add({"cat", "<device path>", "prints a file of the device", 1, 1, {}, runCat});
-    t.add({"ls", "<device path>", "lists a folder of the device", 1, 1, {}, runLs});
-    t.add({"receipts",
-           "[<bundle id>]",
-           "prints the receipts that left the device (of one copy)",
-           0,
-           1,
-           {},
-           runReceipts});
-    t.add({"bulletins", "", "prints the bulletins each SpringBoard observer showed", 0, 0, {}, runBulletins});
-    t.add({"badge", "<bundle id>", "prints the badge of an app's icon", 1, 1, {}, runBadge});
-    t.add({"echo", "<caption>...", "prints a caption", 0, -1, {}, runEcho});
-    t.add({"help", "[<command>]", "lists the commands", 0, 1, {}, runHelp});
+    t.add({
+        .name = "screen",
+        .summary = "prints the screen of the app in front (its view tree)",
+        .run = runScreen,
+    });
+    t.add({
+        .name = "syslog",
+        .usage = "[all]",
+        .summary = "prints the syslog lines written since it was last printed (all of them with all)",
+        .minArgs = 0,
+        .maxArgs = 1,
+        .check = checkSyslog,
+        .run = runSyslog,
+    });
+    t.add({
+        .name = "cat",
+        .usage = "<device path>",
+        .summary = "prints a file of the device",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runCat,
+    });
+    t.add({
+        .name = "ls",
+        .usage = "<device path>",
+        .summary = "lists a folder of the device",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runLs,
+    });
+    t.add({
+        .name = "receipts",
+        .usage = "[<bundle id>]",
+        .summary = "prints the receipts that left the device (of one copy)",
+        .minArgs = 0,
+        .maxArgs = 1,
+        .run = runReceipts,
+    });
+    t.add({
+        .name = "bulletins",
+        .summary = "prints the bulletins each SpringBoard observer showed",
+        .run = runBulletins,
+    });
+    t.add({
+        .name = "badge",
+        .usage = "<bundle id>",
+        .summary = "prints the badge of an app's icon",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runBadge,
+    });
+    t.add({
+        .name = "echo",
+        .usage = "<caption>...",
+        .summary = "prints a caption",
+        .minArgs = 0,
+        .maxArgs = -1,
+        .run = runEcho,
+    });
+    t.add({
+        .name = "help",
+        .usage = "[<command>]",
+        .summary = "lists the commands",
+        .minArgs = 0,
+        .maxArgs = 1,
+        .run = runHelp,
+    });
 }
 
 } // namespace brimoltsim

@@ -138,63 +138,98 @@ void runDeliverBulletin(Session& s, const Arguments& a) {
 } // namespace
 
 void addInteractionCommands(CommandTable& t) {
-    t.add({"tap",
-           "<text>",
-           "taps the view showing the text (a label, a button's title, a field)",
-           1,
-           1,
-           {},
-           runTap});
-    t.add({"tap-button",
-           "<title>",
-           "taps a navigation bar or tab bar button by title (or system item: Compose, Done)",
-           1,
-           1,
-           {},
-           runTapButton});
-    t.add({"tap-row", "<text>", "taps the table row showing the text", 1, 1, {}, runTapRow});
-    t.add({"type", "<text> [into <field>]",
-           "types into an alert's field, the field showing <field> (text or placeholder), or the first field",
-           1, 3, checkType, runType});
-    t.add({"press-return",
-           "[<field>]",
-           "presses the keyboard's return key in a text field",
-           0,
-           1,
-           {},
-           runPressReturn});
-    t.add({"alert",
-           "<button>",
-           "answers the alert that is showing with one of its buttons",
-           1,
-           1,
-           {},
-           runAlert});
-    t.add({"swipe-row",
-           "<text>",
-           "swipes the table row showing the text to the left (its options show)",
-           1,
-           1,
-           {},
-           runSwipeRow});
-    t.add({"delete-row",
-           "<text>",
-           "swipes the row showing the text and confirms its deletion",
-           1,
-           1,
-           {},
-           runDeleteRow});
-    t.add({"back", "", "taps the navigation bar's back button", 0, 0, {}, runBack});
-    t.add({"deliver-message", "<bundle id> <from> <text> [voice]",
-           "the server hands a copy of the messenger a message (a voice message with voice)", 3, 4,
-           checkDeliverMessage, runDeliverMessage});
-    t.add(
-        {"deliver-bulletin",
-         "<section> <publisher bulletin id>|nil <title> <message> [to <observer class>...]",
-         "SpringBoard receives a bulletin request (nil: without a publisher bulletin id); its observers get "
-         "it in the usual order, or those named after to in that order; tells which showed it",
-         4, -1, checkDeliverBulletin, runDeliverBulletin,
-         "deliver-bulletin net.whatsapp.WhatsApp nil Ada Hi to SBBulletinBannerController"});
+    t.add({
+        .name = "tap",
+        .usage = "<text>",
+        .summary = "taps the view showing the text (a label, a button's title, a field)",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runTap,
+    });
+    t.add({
+        .name = "tap-button",
+        .usage = "<title>",
+        .summary = "taps a navigation bar or tab bar button by title (or system item: Compose, Done)",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runTapButton,
+    });
+    t.add({
+        .name = "tap-row",
+        .usage = "<text>",
+        .summary = "taps the table row showing the text",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runTapRow,
+    });
+    t.add({
+        .name = "type",
+        .usage = "<text> [into <field>]",
+        .summary = "types into an alert's field, the field showing <field> (text or placeholder), or the "
+                   "first field",
+        .minArgs = 1,
+        .maxArgs = 3,
+        .check = checkType,
+        .run = runType,
+    });
+    t.add({
+        .name = "press-return",
+        .usage = "[<field>]",
+        .summary = "presses the keyboard's return key in a text field",
+        .minArgs = 0,
+        .maxArgs = 1,
+        .run = runPressReturn,
+    });
+    t.add({
+        .name = "alert",
+        .usage = "<button>",
+        .summary = "answers the alert that is showing with one of its buttons",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runAlert,
+    });
+    t.add({
+        .name = "swipe-row",
+        .usage = "<text>",
+        .summary = "swipes the table row showing the text to the left (its options show)",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runSwipeRow,
+    });
+    t.add({
+        .name = "delete-row",
+        .usage = "<text>",
+        .summary = "swipes the row showing the text and confirms its deletion",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runDeleteRow,
+    });
+    t.add({
+        .name = "back",
+        .summary = "taps the navigation bar's back button",
+        .run = runBack,
+    });
+    t.add({
+        .name = "deliver-message",
+        .usage = "<bundle id> <from> <text> [voice]",
+        .summary = "the server hands a copy of the messenger a message (a voice message with voice)",
+        .minArgs = 3,
+        .maxArgs = 4,
+        .check = checkDeliverMessage,
+        .run = runDeliverMessage,
+    });
+    t.add({
+        .name = "deliver-bulletin",
+        .usage = "<section> <publisher bulletin id>|nil <title> <message> [to <observer class>...]",
+        .summary = "SpringBoard receives a bulletin request (nil: without a publisher bulletin id); its "
+                   "observers get "
+                   "it in the usual order, or those named after to in that order; tells which showed it",
+        .example = "deliver-bulletin net.whatsapp.WhatsApp nil Ada Hi to SBBulletinBannerController",
+        .minArgs = 4,
+        .maxArgs = -1,
+        .check = checkDeliverBulletin,
+        .run = runDeliverBulletin,
+    });
 }
 
 } // namespace brimoltsim

@@ -122,34 +122,52 @@ void runSentMessages(Session& s, const Arguments&) {
 } // namespace
 
 void addMusicCommands(CommandTable& t) {
-    t.add({"add-song", "<title> mp3|m4a|wav|aif|aac [<seconds>] [protected] | <title> --file <host path>",
-           "adds a song to the device's music library: a chord encoded anew, or an audio file of the host", 2,
-           4, checkAddSong, runAddSong});
-    t.add({"mail-account",
-           "<address>",
-           "sets up a mail account, so that mail can be sent",
-           1,
-           1,
-           {},
-           runMailAccount});
-    t.add({"messages-account",
-           "<address>",
-           "signs an iMessage address in: messages, attachments included, can be sent (a pad needs one)",
-           1,
-           1,
-           {},
-           runMessagesAccount});
-    t.add({"mms", "on|off",
-           "turns a phone's MMS on (as it starts) or off: without it only iMessage sends attachments", 1, 1,
-           checkOnOff, runMMS});
-    t.add({"sent-mail", "", "prints the mail the device sent, with its attachments", 0, 0, {}, runSentMail});
-    t.add({"sent-messages",
-           "",
-           "prints the messages the device sent, with their attachments",
-           0,
-           0,
-           {},
-           runSentMessages});
+    t.add({
+        .name = "add-song",
+        .usage = "<title> mp3|m4a|wav|aif|aac [<seconds>] [protected] | <title> --file <host path>",
+        .summary =
+            "adds a song to the device's music library: a chord encoded anew, or an audio file of the host",
+        .minArgs = 2,
+        .maxArgs = 4,
+        .check = checkAddSong,
+        .run = runAddSong,
+    });
+    t.add({
+        .name = "mail-account",
+        .usage = "<address>",
+        .summary = "sets up a mail account, so that mail can be sent",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runMailAccount,
+    });
+    t.add({
+        .name = "messages-account",
+        .usage = "<address>",
+        .summary =
+            "signs an iMessage address in: messages, attachments included, can be sent (a pad needs one)",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runMessagesAccount,
+    });
+    t.add({
+        .name = "mms",
+        .usage = "on|off",
+        .summary = "turns a phone's MMS on (as it starts) or off: without it only iMessage sends attachments",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .check = checkOnOff,
+        .run = runMMS,
+    });
+    t.add({
+        .name = "sent-mail",
+        .summary = "prints the mail the device sent, with its attachments",
+        .run = runSentMail,
+    });
+    t.add({
+        .name = "sent-messages",
+        .summary = "prints the messages the device sent, with their attachments",
+        .run = runSentMessages,
+    });
 }
 
 } // namespace brimoltsim

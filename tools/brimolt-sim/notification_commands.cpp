@@ -51,20 +51,26 @@ void runExpectNotification(Session& s, const Arguments& a) {
 } // namespace
 
 void addNotificationCommands(CommandTable& t) {
-    t.add({"notifications",
-           "",
-           "prints the notifications posted since it last ran (Darwin and in-process), each with the process "
-           "that posted it",
-           0,
-           0,
-           {},
-           runNotifications,
-           "notifications"});
-    t.add({"expect notification", "<name> posted|not-posted",
-           "checks whether a notification of that name was posted since notifications last ran (since boot "
-           "before that)",
-           2, 2, checkPostedOrNot, runExpectNotification,
-           "expect notification WallpaperDidChangeNotification not-posted"});
+    t.add({
+        .name = "notifications",
+        .summary = "prints the notifications posted since it last ran (Darwin and in-process), each with the "
+                   "process "
+                   "that posted it",
+        .example = "notifications",
+        .run = runNotifications,
+    });
+    t.add({
+        .name = "expect notification",
+        .usage = "<name> posted|not-posted",
+        .summary =
+            "checks whether a notification of that name was posted since notifications last ran (since boot "
+            "before that)",
+        .example = "expect notification WallpaperDidChangeNotification not-posted",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkPostedOrNot,
+        .run = runExpectNotification,
+    });
 }
 
 } // namespace brimoltsim

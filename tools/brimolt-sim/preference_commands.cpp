@@ -33,12 +33,24 @@ void runExpectSwitch(Session& s, const Arguments& a) {
 } // namespace
 
 void addPreferenceCommands(CommandTable& t) {
-    t.add({"switch", "<row label> on|off",
-           "turns the switch of the preference row showing the label on or off", 2, 2, checkOnOff,
-           runSwitch});
-    t.add({"expect switch", "<row label> on|off",
-           "the switch of the preference row showing the label is on or off", 2, 2, checkOnOff,
-           runExpectSwitch});
+    t.add({
+        .name = "switch",
+        .usage = "<row label> on|off",
+        .summary = "turns the switch of the preference row showing the label on or off",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkOnOff,
+        .run = runSwitch,
+    });
+    t.add({
+        .name = "expect switch",
+        .usage = "<row label> on|off",
+        .summary = "the switch of the preference row showing the label is on or off",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkOnOff,
+        .run = runExpectSwitch,
+    });
 }
 
 } // namespace brimoltsim

@@ -8,6 +8,7 @@
 #include "session.h"
 
 #include "runtime/runtime.h"
+#include "runtime/runtime_internals.h" // whether a hook replaced a method
 
 #include <charconv>
 
@@ -31,7 +32,7 @@ sim::Process& runningProcess(Session& s, const std::string& nameOrBundle) {
 void listMethods(Session& s, objc::Class cls, char prefix) {
     for (objc::Method m : objc::class_copyMethodList(cls)) {
         std::string line =
-            std::string(1, prefix) + objc::sel_getName(m->selector) + "  " + objc::method_getTypeEncoding(m);
+            std::string(1, prefix) + objc::sel_getName(objc::method_getName(m)) + "  " + objc::method_getTypeEncoding(m);
         if (m->replacedByHook)
             line += "  (replaced by a hook)";
         s.out().result(line);
@@ -47,7 +48,7 @@ void runShowMethods(Session& s, const Arguments& a) {
         if (!cls)
             return;
         known = true;
-        std::lock_guard lock(p.runtime().mutex()); // the hook marks are read under the runtime's lock
+        std::lock_guard lock(p.runtime().state().mutex); // the hook marks are read under the runtime's lock
         listMethods(s, objc::object_getClass(cls), '+');
         listMethods(s, cls, '-');
     });
@@ -83,18 +84,26 @@ void runExpectViews(Session& s, const Arguments& a) {
 } // namespace
 
 void addRuntimeCommands(CommandTable& t) {
-    t.add({"show-methods",
-           "<bundle id|process name> <class>",
-           "prints a class's own methods in a running process (+ class, - instance) with their type "
-           "strings, marking those a hook replaced",
-           2,
-           2,
-           {},
-           runShowMethods,
-           "show-methods net.whatsapp.WhatsApp ChatViewController"});
-    t.add({"expect views", "<class> <count>",
-           "checks how many views of a class (or its subclasses) the screen in front shows", 2, 2,
-           checkExpectViews, runExpectViews, "expect views BRTPhotoGridCell 12"});
+    t.add({
+        .name = "show-methods",
+        .usage = "<bundle id|process name> <class>",
+        .summary = "prints a class's own methods in a running process (+ class, - instance) with their type "
+                   "strings, marking those a hook replaced",
+        .example = "show-methods net.whatsapp.WhatsApp ChatViewController",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .run = runShowMethods,
+    });
+    t.add({
+        .name = "expect views",
+        .usage = "<class> <count>",
+        .summary = "checks how many views of a class (or its subclasses) the screen in front shows",
+        .example = "expect views BRTPhotoGridCell 12",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkExpectViews,
+        .run = runExpectViews,
+    });
 }
 
 } // namespace brimoltsim

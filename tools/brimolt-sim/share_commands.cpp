@@ -101,33 +101,45 @@ void runChooseActivity(Session& s, const Arguments& a) {
 } // namespace
 
 void addShareCommands(CommandTable& t) {
-    t.add({"tap-view", "<class> [<n>]",
-           "taps the n-th view of a class on screen, in the order they were added", 1, 2, checkTapView,
-           runTapView});
-    t.add({"tap-image",
-           "<file name>",
-           "taps the view showing the image file (the frontmost one where several do)",
-           1,
-           1,
-           {},
-           runTapImage});
-    t.add({"set-slider", "<n> <value>",
-           "drags the thumb of the n-th slider on screen (in the order they were added) to the value", 2, 2,
-           checkSetSlider, runSetSlider});
-    t.add({"share-sheet",
-           "",
-           "lists the activities the share sheet on screen offers",
-           0,
-           0,
-           {},
-           runShareSheet});
-    t.add({"choose-activity",
-           "<title|type|Cancel>",
-           "chooses an activity of the share sheet on screen",
-           1,
-           1,
-           {},
-           runChooseActivity});
+    t.add({
+        .name = "tap-view",
+        .usage = "<class> [<n>]",
+        .summary = "taps the n-th view of a class on screen, in the order they were added",
+        .minArgs = 1,
+        .maxArgs = 2,
+        .check = checkTapView,
+        .run = runTapView,
+    });
+    t.add({
+        .name = "tap-image",
+        .usage = "<file name>",
+        .summary = "taps the view showing the image file (the frontmost one where several do)",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runTapImage,
+    });
+    t.add({
+        .name = "set-slider",
+        .usage = "<n> <value>",
+        .summary = "drags the thumb of the n-th slider on screen (in the order they were added) to the value",
+        .minArgs = 2,
+        .maxArgs = 2,
+        .check = checkSetSlider,
+        .run = runSetSlider,
+    });
+    t.add({
+        .name = "share-sheet",
+        .summary = "lists the activities the share sheet on screen offers",
+        .run = runShareSheet,
+    });
+    t.add({
+        .name = "choose-activity",
+        .usage = "<title|type|Cancel>",
+        .summary = "chooses an activity of the share sheet on screen",
+        .minArgs = 1,
+        .maxArgs = 1,
+        .run = runChooseActivity,
+    });
 }
 
 } // namespace brimoltsim

@@ -1,6 +1,6 @@
 // A test application: defines its delegate class before the loader runs and logs its main.
-#include "device/app_entry.h"
 #include "device/device.h"
+#include "dyld/app_image.h"
 #include "runtime/class_builder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A test library: logs its loading and unloading per process, and offers the process a
 // counter kept in its per-process instance (class ProbeCounter, +bump).
 #include "device/device.h"
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "runtime/class_builder.h"
 
 #include <dlfcn.h>
@@ -23,7 +23,7 @@ void log(const std::string& text) {
     sim::currentDevice()->log(sim::currentProcess(), text);
 }
 
-struct ProbeLibrary : sim::LoadedLibrary {
+struct ProbeLibrary : dyld::LibraryInstance {
     std::string name = installedName();
     long counter = 0;
 
@@ -42,6 +42,6 @@ struct ProbeLibrary : sim::LoadedLibrary {
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new ProbeLibrary;
 }

@@ -1,6 +1,6 @@
 // A web browser for the tests: an app that opens http and https addresses and logs each one it
 // is handed ("WebBrowser opens <address>"), so tests see where a link led.
-#include "device/app_entry.h"
+#include "dyld/app_image.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
 #include "uikit/ui_application.h"

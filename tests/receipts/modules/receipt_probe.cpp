@@ -3,7 +3,7 @@
 // arguments it got (see receipt_probe_protocol.h).
 #include "../receipt_probe_protocol.h"
 
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
 #include "substrate/substrate.h"
@@ -20,7 +20,7 @@ using objc::Ref;
 using objc::SEL;
 using receipts_test::kReceiptSelectors;
 
-class ReceiptProbe : public sim::LoadedLibrary {
+class ReceiptProbe : public dyld::LibraryInstance {
   public:
     ReceiptProbe() {
         objc::Class connection = objc::objc_getClass("XMPPConnection");
@@ -69,6 +69,6 @@ class ReceiptProbe : public sim::LoadedLibrary {
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new ReceiptProbe;
 }

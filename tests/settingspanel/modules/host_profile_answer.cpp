@@ -1,10 +1,10 @@
 // A library for the tests that gives the messenger's settings screen (either version's) a
 // profileViewControllerDidFinish: of the host's own, which must stay in effect.
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "foundation/ns.h"
 #include "runtime/runtime.h"
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     for (const char* name : {"SettingsViewController", "WASettingsViewController"}) {
         objc::Class screen = objc::objc_getClass(name);
         if (!screen)

@@ -4,7 +4,7 @@
 //   "probe: <Class> <selector> <arguments>"
 // It also gives a messenger build the settings screen class of the other version (a plain view
 // controller), so the tests can see on which of the two classes the library installed.
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "foundation/ns.h"
 #include "runtime/class_builder.h"
 #include "substrate/substrate.h"
@@ -22,7 +22,7 @@ using objc::SEL;
 
 constexpr std::array<const char*, 2> kSettingsScreens{"SettingsViewController", "WASettingsViewController"};
 
-class SettingsHostProbe : public sim::LoadedLibrary {
+class SettingsHostProbe : public dyld::LibraryInstance {
   public:
     SettingsHostProbe() {
         objc::Runtime& rt = objc::Runtime::require();
@@ -66,6 +66,6 @@ class SettingsHostProbe : public sim::LoadedLibrary {
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new SettingsHostProbe;
 }

@@ -1,7 +1,7 @@
 // A library that loads before BrimoltColor, so its replacements of the application delegate's
 // loadApplicationUI and setupRootViewController lie beneath the theme's: it logs every call
 // that reaches the messenger's own implementation ("probe: <selector>") and passes it on.
-#include "device/library.h"
+#include "dyld/library_image.h"
 #include "foundation/ns.h"
 #include "substrate/substrate.h"
 
@@ -13,7 +13,7 @@ using objc::id;
 using objc::IMP;
 using objc::SEL;
 
-class LaunchProbe : public sim::LoadedLibrary {
+class LaunchProbe : public dyld::LibraryInstance {
   public:
     LaunchProbe() {
         objc::Class delegate = objc::objc_getClass("WhatsAppAppDelegate");
@@ -35,6 +35,6 @@ class LaunchProbe : public sim::LoadedLibrary {
 
 } // namespace
 
-extern "C" sim::LoadedLibrary* BrimoltLibraryLoad() {
+BRIMOLT_LIBRARY_INITIALIZER {
     return new LaunchProbe;
 }
