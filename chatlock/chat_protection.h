@@ -7,8 +7,7 @@
 // the PIN at launch while none is stored. It reads no preferences and serves every copy of the
 // messenger that loads it.
 #include "chatlock/pin_retry_rule.h"
-#include "dyld/library_image.h"
-#include "runtime/runtime.h"
+#include "common/suite.h"
 
 #include <functional>
 #include <memory>
@@ -39,39 +38,39 @@ class ChatProtection : public dyld::LibraryInstance {
     // The checking answers a class gives the PIN entry screen (pinLength, userCanRetry and
     // incorrectPinEntered from the retry rule; isPinValid and the two dismissal notices as given).
     struct CheckingAnswers {
-        std::function<bool(objc::id delegate, objc::id pin)> isPinValid;
-        std::function<void(objc::id delegate)> afterSuccess;
-        std::function<void(objc::id delegate)> afterFailure;
+        std::function<bool(id delegate, id pin)> isPinValid;
+        std::function<void(id delegate)> afterSuccess;
+        std::function<void(id delegate)> afterFailure;
     };
     void addCheckingAnswers(MethodInstaller& installer, const char* className, CheckingAnswers answers);
 
     // The privacy screen.
-    void privacyScreenWillAppear(objc::id screen);
-    void lockWasPressed(objc::id screen);
+    void privacyScreenWillAppear(id screen);
+    void lockWasPressed(id screen);
 
     // Chat rows.
-    void chatRowLayout(objc::id row);
-    void waLockChatAction(objc::id row);
-    void waUnlockChatAction(objc::id row);
+    void chatRowLayout(id row);
+    void waLockChatAction(id row);
+    void waUnlockChatAction(id row);
     // The row's answer to a PIN, and what follows a right one.
-    bool unlockRowWithPin(objc::id row, objc::id pin);
-    void rowUnlockDone(objc::id row);
+    bool unlockRowWithPin(id row, id pin);
+    void rowUnlockDone(id row);
 
     // The chat screen.
-    void chatScreenWillAppear(objc::id screen);
-    void chatScreenDidDisappear(objc::id screen);
-    static void endChatBarRegistrations(objc::id screen);
-    bool chatOpenedForThisShowing(objc::id screen) const;
+    void chatScreenWillAppear(id screen);
+    void chatScreenDidDisappear(id screen);
+    static void endChatBarRegistrations(id screen);
+    bool chatOpenedForThisShowing(id screen) const;
 
     // Owns the slots of the replaced methods for the library's life.
     std::unique_ptr<MethodInstaller> installer_;
 
     // Chat screens opened with a right PIN, for the showing in progress.
-    std::vector<objc::Weak<>> openedChatScreens_;
+    std::vector<Weak<>> openedChatScreens_;
     // The answer of the "Locked Already" alert while it is up.
-    objc::Ref<> unlockOffer_;
+    Ref<> unlockOffer_;
     // The row whose right PIN met a list that could not be saved, until its prompt has closed.
-    objc::Weak<> unlockNotSaved_;
+    Weak<> unlockNotSaved_;
 };
 
 } // namespace brimolt::chatlock

@@ -22,21 +22,21 @@ constexpr NSInteger kClosedPadlockTag = kPadlocksTag + 2;
 
 // The swipe options keep the more and delete buttons to the left, leaving room for the padlock.
 void layOutEditOptions(id options) {
-    ui::setFrame(askHost(options, OBJC_SEL("deleteButton")), objc::CGRectMake(46, 0, 52, 76));
-    ui::setFrame(askHost(options, OBJC_SEL("moreButton")), objc::CGRectMake(0, 0, 47, 76));
+    ui::setFrame(askHost(options, OBJC_SEL("deleteButton")), CGRectMake(46, 0, 52, 76));
+    ui::setFrame(askHost(options, OBJC_SEL("moreButton")), CGRectMake(0, 0, 47, 76));
 }
 
 Ref<> padlock(id row, const char* imagePath, SEL action, NSInteger tag) {
     Ref<> image =
-        send<Ref<>>(objc::objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), ns::str(imagePath));
-    Ref<> view = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIImageView"), OBJC_SEL("alloc")),
-                             OBJC_SEL("initWithFrame:"), objc::CGRectMake(12, 25, 30, 30));
+        send<Ref<>>(objc_getClass("UIImage"), OBJC_SEL("imageWithContentsOfFile:"), ns::str(imagePath));
+    Ref<> view = send<Ref<>>(send<Ref<>>(objc_getClass("UIImageView"), OBJC_SEL("alloc")),
+                             OBJC_SEL("initWithFrame:"), CGRectMake(12, 25, 30, 30));
     send<void>(view, OBJC_SEL("setImage:"), image);
     send<void>(view, OBJC_SEL("setUserInteractionEnabled:"), true);
     send<void>(view, OBJC_SEL("setContentMode:"), UIViewContentModeScaleAspectFit);
     send<void>(view, OBJC_SEL("setClipsToBounds:"), true);
     send<void>(view, OBJC_SEL("setTag:"), tag);
-    Ref<> tap = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc")),
+    Ref<> tap = send<Ref<>>(send<Ref<>>(objc_getClass("UITapGestureRecognizer"), OBJC_SEL("alloc")),
                             OBJC_SEL("initWithTarget:action:"), row, action);
     send<void>(tap, OBJC_SEL("setNumberOfTapsRequired:"), NSUInteger{1});
     send<void>(view, OBJC_SEL("addGestureRecognizer:"), tap);
@@ -103,11 +103,11 @@ void ChatProtection::chatRowLayout(id row) {
     id options = askHost(row, OBJC_SEL("editOptionsView"));
     Ref<> container = send<Ref<>>(options, OBJC_SEL("viewWithTag:"), kPadlocksTag);
     if (!container) {
-        container = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIView"), OBJC_SEL("alloc")),
-                                OBJC_SEL("initWithFrame:"), objc::CGRectMake(97, 0, 52, 76));
+        container = send<Ref<>>(send<Ref<>>(objc_getClass("UIView"), OBJC_SEL("alloc")),
+                                OBJC_SEL("initWithFrame:"), CGRectMake(97, 0, 52, 76));
         send<void>(container, OBJC_SEL("setTag:"), kPadlocksTag);
         send<void>(container, OBJC_SEL("setBackgroundColor:"),
-                   send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
+                   send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("whiteColor")));
         send<void>(options, OBJC_SEL("addSubview:"), container);
         send<void>(container, OBJC_SEL("addSubview:"),
                    padlock(row, kOpenPadlockImage, OBJC_SEL("waLockChatAction"), kOpenPadlockTag));
@@ -135,10 +135,10 @@ void ChatProtection::waLockChatAction(id row) {
         list = ns::mutableArray({name});
     } else if (send<BOOL>(list, OBJC_SEL("containsObject:"), name)) {
         // Offers the unlock prompt; nothing is written.
-        Ref<> offer = send<Ref<>>(send<Ref<>>(objc::objc_getClass(kUnlockOfferClass), OBJC_SEL("alloc")),
+        Ref<> offer = send<Ref<>>(send<Ref<>>(objc_getClass(kUnlockOfferClass), OBJC_SEL("alloc")),
                                   OBJC_SEL("initWithRow:"), row);
         unlockOffer_ = offer;
-        Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+        Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
         alert = send<Ref<>>(
             alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
             ns::str("Brimolt"), ns::format("%@ Chat Locked Already Would you like to unlock it ?", name),

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kKeyboardWillHide = "keyboardWillHide";
 
 Ref<> notificationCenter() {
-    return send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
+    return send<Ref<>>(objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
 }
 
 Ref<> chatName(id screen) {
@@ -51,7 +51,7 @@ void ChatProtection::installChatScreen(MethodInstaller& installer) {
         });
     installer.replace<void()>(kChatScreenClass, "dealloc", [](auto original, id self, SEL cmd) {
         // The last reference may go outside the process's own code.
-        objc::RuntimeScope scope(objc::object_getClass(self)->runtime);
+        objc::RuntimeScope scope(object_getClass(self)->runtime);
         endChatBarRegistrations(self);
         original(self, cmd);
     });
@@ -70,14 +70,13 @@ void ChatProtection::installChatScreen(MethodInstaller& installer) {
 
 void ChatProtection::chatScreenWillAppear(id screen) {
     Ref<> manager = hostIvar(screen, "_chatBarManager");
-    if (manager && objc::objc_responds(manager, OBJC_SEL("hideKeyboard")))
+    if (manager && objc_responds(manager, OBJC_SEL("hideKeyboard")))
         send<void>(notificationCenter(), OBJC_SEL("addObserver:selector:name:object:"), manager,
                    OBJC_SEL("hideKeyboard"), ns::str(kKeyboardWillHide), static_cast<id>(nullptr));
 
     // A screen pushed anew starts a new showing; the closing of the prompt over it does not.
     if (send<BOOL>(screen, OBJC_SEL("isMovingToParentViewController")))
-        std::erase_if(openedChatScreens_,
-                      [screen](const objc::Weak<>& w) { return w.lock().get() == screen; });
+        std::erase_if(openedChatScreens_, [screen](const Weak<>& w) { return w.lock().get() == screen; });
     if (store::isChatLocked(chatName(screen)) && !chatOpenedForThisShowing(screen)) {
         retryRule.startShowing();
         showPinPrompt("Enter Password To Unlock", screen, screen, false);
@@ -86,7 +85,7 @@ void ChatProtection::chatScreenWillAppear(id screen) {
 
 bool ChatProtection::chatOpenedForThisShowing(id screen) const {
     return std::any_of(openedChatScreens_.begin(), openedChatScreens_.end(),
-                       [screen](const objc::Weak<>& w) { return w.lock().get() == screen; });
+                       [screen](const Weak<>& w) { return w.lock().get() == screen; });
 }
 
 void ChatProtection::chatScreenDidDisappear(id screen) {
@@ -94,7 +93,7 @@ void ChatProtection::chatScreenDidDisappear(id screen) {
                    send<BOOL>(screen, OBJC_SEL("isBeingDismissed"));
     if (!leaving)
         return;
-    std::erase_if(openedChatScreens_, [screen](const objc::Weak<>& w) {
+    std::erase_if(openedChatScreens_, [screen](const Weak<>& w) {
         Ref<> s = w.lock();
         return !s || s.get() == screen;
     });
@@ -113,7 +112,7 @@ void ChatProtection::installChatList(MethodInstaller& installer) {
         [](auto original, id self, SEL cmd, id session, id message, id indexPath, id table) {
             Ref<> name = sessionDisplayName(session);
             if (store::isChatLocked(name)) {
-                Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+                Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
                 alert = send<Ref<>>(
                     alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                     ns::format("%@ Chat is Locked", name), ns::str("You have to unlock it to chat !!"),
@@ -136,7 +135,7 @@ void ChatProtection::installAppDelegate(MethodInstaller& installer) {
                                         return original(self, cmd, application, options);
                                     });
     installer.add(kAppDelegateClass, components::kPinLengthSelector,
-                  [](id, SEL, id) -> objc::NSUInteger { return kPinLength; });
+                  [](id, SEL, id) -> NSUInteger { return kPinLength; });
     installer.add(kAppDelegateClass, components::kIsPinValidSelector, [](id, SEL, id, id pin) -> BOOL {
         // Any four digits are taken, once; a PIN stored meanwhile is kept.
         if (!store::pinStored())

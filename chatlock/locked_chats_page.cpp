@@ -30,9 +30,9 @@ void viewDidLoad(id page) {
     send<void>(send<Ref<>>(page, OBJC_SEL("navigationItem")), OBJC_SEL("setTitle:"),
                MSHookIvar<id>(page, "_viewTitle"));
 
-    CGRect screen = send<CGRect>(send<Ref<>>(objc::objc_getClass("UIScreen"), OBJC_SEL("mainScreen")),
-                                 OBJC_SEL("bounds"));
-    Ref<> table = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableView"), OBJC_SEL("alloc")),
+    CGRect screen =
+        send<CGRect>(send<Ref<>>(objc_getClass("UIScreen"), OBJC_SEL("mainScreen")), OBJC_SEL("bounds"));
+    Ref<> table = send<Ref<>>(send<Ref<>>(objc_getClass("UITableView"), OBJC_SEL("alloc")),
                               OBJC_SEL("initWithFrame:style:"), screen, UITableViewStylePlain);
     MSHookIvar<id>(page, "_myTableView") = table;
     send<void>(table, OBJC_SEL("setFrame:"), screen);
@@ -46,7 +46,7 @@ void viewDidLoad(id page) {
         MSHookIvar<id>(page, "_arrayCells") = namesOf(store::readList());
         send<void>(table, OBJC_SEL("reloadData"));
     } else {
-        Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+        Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
         alert = send<Ref<>>(alert,
                             OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                             ns::str("No Locked Chats"), ns::str("you have to lock chats to access this page"),
@@ -54,7 +54,7 @@ void viewDidLoad(id page) {
         send<void>(alert, OBJC_SEL("show"));
     }
 
-    Ref<> compose = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc")),
+    Ref<> compose = send<Ref<>>(send<Ref<>>(objc_getClass("UIBarButtonItem"), OBJC_SEL("alloc")),
                                 OBJC_SEL("initWithBarButtonSystemItem:target:action:"),
                                 UIBarButtonSystemItemCompose, page, OBJC_SEL("editPassword"));
     send<void>(send<Ref<>>(page, OBJC_SEL("navigationItem")), OBJC_SEL("setRightBarButtonItem:"), compose);
@@ -63,7 +63,7 @@ void viewDidLoad(id page) {
 Ref<> cellForRow(id page, id table, id indexPath) {
     Ref<> cell = send<Ref<>>(table, OBJC_SEL("dequeueReusableCellWithIdentifier:"), ns::str("Cell"));
     if (!cell)
-        cell = send<Ref<>>(send<Ref<>>(objc::objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
+        cell = send<Ref<>>(send<Ref<>>(objc_getClass("UITableViewCell"), OBJC_SEL("alloc")),
                            OBJC_SEL("initWithStyle:reuseIdentifier:"), UITableViewCellStyleDefault,
                            ns::str("Cell"));
     Ref<> names = MSHookIvar<id>(page, "_arrayCells");
@@ -94,7 +94,7 @@ void commitDeletion(id page, id table, NSInteger style, id indexPath) {
     bool saved = false;
     if (Ref<> list = store::readList()) {
         NSUInteger index = send<NSUInteger>(list, OBJC_SEL("indexOfObject:"), name);
-        if (index != objc::NSNotFound)
+        if (index != NSNotFound)
             send<void>(list, OBJC_SEL("removeObjectAtIndex:"), index);
         saved = store::writeList(list);
     } else if (store::keepDamagedListAside()) {
@@ -116,11 +116,11 @@ void commitDeletion(id page, id table, NSInteger style, id indexPath) {
 } // namespace
 
 void defineLockedChatsPage() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kLockedChatsPageClass))
         return;
-    objc::ClassBuilder b(rt, kLockedChatsPageClass, "UIViewController");
-    objc::Class cls = b.cls();
+    ClassBuilder b(rt, kLockedChatsPageClass, "UIViewController");
+    Class cls = b.cls();
     b.ivar("_viewTitle").ivar("_myTableView").ivar("_arrayCells");
     for (const char* name : {"viewTitle", "myTableView", "arrayCells"}) {
         std::string key = std::string("_") + name;
@@ -130,7 +130,7 @@ void defineLockedChatsPage() {
                  [key](id self, SEL, id value) { MSHookIvar<id>(self, key.c_str()) = value; });
     }
     b.method("viewDidLoad", [cls](id self, SEL cmd) {
-        objc::sendSuper<void>(cls, self, cmd);
+        sendSuper<void>(cls, self, cmd);
         viewDidLoad(self);
     });
     b.method("numberOfSectionsInTableView:", [](id, SEL, id) -> NSInteger { return 1; });
@@ -160,8 +160,8 @@ void defineLockedChatsPage() {
 }
 
 void openLockedChatsPage(id fromScreen) {
-    Ref<> page = send<Ref<>>(send<Ref<>>(objc::objc_getClass(kLockedChatsPageClass), OBJC_SEL("alloc")),
-                             OBJC_SEL("init"));
+    Ref<> page =
+        send<Ref<>>(send<Ref<>>(objc_getClass(kLockedChatsPageClass), OBJC_SEL("alloc")), OBJC_SEL("init"));
     send<void>(page, OBJC_SEL("setViewTitle:"), ns::str("Locked Chats"));
     send<void>(send<Ref<>>(fromScreen, OBJC_SEL("navigationController")),
                OBJC_SEL("pushViewController:animated:"), page, true);

@@ -14,7 +14,7 @@ Ref<> navigationBarOf(id browser) {
 }
 
 void showBars(id browser, bool visible) {
-    objc::CGFloat alpha = visible ? 1 : 0;
+    CGFloat alpha = visible ? 1 : 0;
     Ref<> toolbar = MSHookIvar<id>(browser, kToolbar);
     Ref<> navigationBar = navigationBarOf(browser);
     ui::setAlpha(toolbar, alpha);
@@ -49,8 +49,8 @@ void hideControlsAfterDelay(id browser) {
         !MSHookIvar<BOOL>(browser, kOnScreen))
         return;
     cancelControlHiding(browser);
-    objc::NSUInteger ticket = MSHookIvar<NSUInteger>(browser, kControlHidingTicket);
-    objc::Weak<> weakBrowser(browser);
+    NSUInteger ticket = MSHookIvar<NSUInteger>(browser, kControlHidingTicket);
+    Weak<> weakBrowser(browser);
     dispatch_after(
         dispatch_time(DISPATCH_TIME_NOW, static_cast<std::int64_t>(kControlsHideDelay * NSEC_PER_SEC)),
         dispatch_get_main_queue(), [weakBrowser, ticket] {

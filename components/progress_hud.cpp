@@ -31,25 +31,25 @@ HUDState* hudState() {
 }
 
 Ref<> makeLabel(id parent, CGRect frame) {
-    Ref<> label = objc::send<Ref<>>(objc::send<Ref<>>(objc::objc_getClass("UILabel"), OBJC_SEL("alloc")),
-                                    OBJC_SEL("initWithFrame:"), frame);
-    objc::send<void>(label, OBJC_SEL("setTextAlignment:"), NSTextAlignmentCenter);
-    objc::send<void>(parent, OBJC_SEL("addSubview:"), label.get());
+    Ref<> label = send<Ref<>>(send<Ref<>>(objc_getClass("UILabel"), OBJC_SEL("alloc")),
+                              OBJC_SEL("initWithFrame:"), frame);
+    send<void>(label, OBJC_SEL("setTextAlignment:"), NSTextAlignmentCenter);
+    send<void>(parent, OBJC_SEL("addSubview:"), label.get());
     return label;
 }
 
 Ref<> keyWindow() {
-    Ref<> app = objc::send<Ref<>>(objc::objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
-    return objc::send<Ref<>>(app, OBJC_SEL("keyWindow"));
+    Ref<> app = send<Ref<>>(objc_getClass("UIApplication"), OBJC_SEL("sharedApplication"));
+    return send<Ref<>>(app, OBJC_SEL("keyWindow"));
 }
 
 void setText(const Ref<>& label, const std::string& text) {
-    objc::send<void>(label, OBJC_SEL("setText:"), ns::str(text).get());
+    send<void>(label, OBJC_SEL("setText:"), ns::str(text).get());
 }
 
 void remove(HUDState& hud) {
     if (hud.view)
-        objc::send<void>(hud.view, OBJC_SEL("removeFromSuperview"));
+        send<void>(hud.view, OBJC_SEL("removeFromSuperview"));
     hud.view = nullptr;
     hud.title.clear();
     hud.status.clear();
@@ -63,20 +63,18 @@ void show(id cls, const std::string& title, const std::string& status) {
         return;
     ++hud->generation;
     if (!hud->view) {
-        CGRect bounds = objc::send<CGRect>(window, OBJC_SEL("bounds"));
+        CGRect bounds = send<CGRect>(window, OBJC_SEL("bounds"));
         CGRect frame{{(bounds.size.width - kWidth) / 2, (bounds.size.height - kHeight) / 2},
                      {kWidth, kHeight}};
-        hud->view =
-            objc::send<Ref<>>(objc::send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("initWithFrame:"), frame);
-        Ref<> colour =
-            objc::send<Ref<>>(objc::objc_getClass("UIColor"), OBJC_SEL("colorWithWhite:alpha:"), 0.0, 0.8);
-        objc::send<void>(hud->view, OBJC_SEL("setBackgroundColor:"), colour.get());
+        hud->view = send<Ref<>>(send<Ref<>>(cls, OBJC_SEL("alloc")), OBJC_SEL("initWithFrame:"), frame);
+        Ref<> colour = send<Ref<>>(objc_getClass("UIColor"), OBJC_SEL("colorWithWhite:alpha:"), 0.0, 0.8);
+        send<void>(hud->view, OBJC_SEL("setBackgroundColor:"), colour.get());
         hud->markLabel = makeLabel(hud->view, CGRect{{0, 8}, {kWidth, 40}});
         hud->titleLabel = makeLabel(hud->view, CGRect{{0, 48}, {kWidth, 32}});
         hud->statusLabel = makeLabel(hud->view, CGRect{{0, 80}, {kWidth, 32}});
-        objc::send<void>(window, OBJC_SEL("addSubview:"), hud->view.get());
+        send<void>(window, OBJC_SEL("addSubview:"), hud->view.get());
     } else {
-        objc::send<void>(window, OBJC_SEL("bringSubviewToFront:"), hud->view.get());
+        send<void>(window, OBJC_SEL("bringSubviewToFront:"), hud->view.get());
     }
     hud->title = title;
     hud->status = status;
@@ -113,10 +111,10 @@ Ref<> text(const std::string HUDState::*member) {
 } // namespace
 
 void defineProgressHUD() {
-    objc::Runtime& rt = objc::Runtime::require();
+    Runtime& rt = Runtime::require();
     if (rt.getClass(kClassName))
         return;
-    objc::ClassBuilder b(rt, kClassName, "UIView");
+    ClassBuilder b(rt, kClassName, "UIView");
     b.classMethod("setPresentationStyle:", [](id, SEL, NSInteger style) {
         if (HUDState* hud = hudState())
             hud->style = style;

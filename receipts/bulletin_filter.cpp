@@ -23,7 +23,7 @@ bool isMessengerSection(id section) {
 }
 
 void clearMessengerBadge() {
-    Ref<> map = send<Ref<>>(objc::objc_getClass("SBIconViewMap"), OBJC_SEL("homescreenMap"));
+    Ref<> map = send<Ref<>>(objc_getClass("SBIconViewMap"), OBJC_SEL("homescreenMap"));
     Ref<> model = send<Ref<>>(map, OBJC_SEL("iconModel"));
     Ref<> icon = send<Ref<>>(model, OBJC_SEL("applicationIconForDisplayIdentifier:"),
                              ns::str("net.whatsapp.WhatsApp"));
@@ -35,8 +35,8 @@ void clearMessengerBadge() {
 // only grows, and a search of the whole of it happens for every bulletin), not read into a
 // string first. Nothing when it cannot be opened for reading.
 std::optional<caseless::KeySearchResult> searchRecord(const std::string& path, const std::string& key) {
-    Ref<> handle = send<Ref<>>(objc::objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForReadingAtPath:"),
-                               ns::str(path));
+    Ref<> handle =
+        send<Ref<>>(objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForReadingAtPath:"), ns::str(path));
     if (!handle)
         return std::nullopt;
     std::optional<caseless::KeySearchResult> result =
@@ -82,12 +82,12 @@ void Hushmark::filterBulletin(const Original<void(id, id, NSUInteger)>& original
     Ref<> record =
         send<Ref<>>(ns::format("\r\n%@\r\n", key), OBJC_SEL("dataUsingEncoding:"), NSUTF8StringEncoding);
     std::string path = bulletinRecordPath();
-    Ref<> manager = send<Ref<>>(objc::objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
+    Ref<> manager = send<Ref<>>(objc_getClass("NSFileManager"), OBJC_SEL("defaultManager"));
 
-    if (send<objc::BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), ns::str(path))) {
+    if (send<BOOL>(manager, OBJC_SEL("fileExistsAtPath:"), ns::str(path))) {
         std::optional<caseless::KeySearchResult> text = searchRecord(path, ns::toStd(key));
-        Ref<> handle = send<Ref<>>(objc::objc_getClass("NSFileHandle"),
-                                   OBJC_SEL("fileHandleForWritingAtPath:"), ns::str(path));
+        Ref<> handle = send<Ref<>>(objc_getClass("NSFileHandle"), OBJC_SEL("fileHandleForWritingAtPath:"),
+                                   ns::str(path));
         send<unsigned long long>(handle, OBJC_SEL("seekToEndOfFile"));
         // A record whose text is not valid UTF-8 is still searched in its readable parts, so
         // no recorded key is lost; what cannot be read matches nothing.
@@ -106,8 +106,8 @@ void Hushmark::filterBulletin(const Original<void(id, id, NSUInteger)>& original
 
     passOn();
     Ref<> error;
-    bool written = send<objc::BOOL>(key, OBJC_SEL("writeToFile:atomically:encoding:error:"), ns::str(path),
-                                    false, NSUTF8StringEncoding, &error);
+    bool written = send<BOOL>(key, OBJC_SEL("writeToFile:atomically:encoding:error:"), ns::str(path), false,
+                              NSUTF8StringEncoding, &error);
     if (!written)
         NSLog("*****ERROR********** : %@", send<Ref<>>(error, OBJC_SEL("description")));
 }

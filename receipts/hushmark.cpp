@@ -17,8 +17,8 @@ constexpr std::array<const char*, 3> kBulletinObservers{"SBBulletinObserverViewC
                                                         "SBLockScreenNotificationListController"};
 
 bool runningInSpringBoard() {
-    Ref<> bundle = objc::send<Ref<>>(objc::objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
-    Ref<> identifier = objc::send<Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
+    Ref<> bundle = send<Ref<>>(objc_getClass("NSBundle"), OBJC_SEL("mainBundle"));
+    Ref<> identifier = send<Ref<>>(bundle, OBJC_SEL("bundleIdentifier"));
     return identifier && ns::toStd(identifier) == "com.apple.springboard";
 }
 

@@ -3,9 +3,8 @@
 // on, and in SpringBoard shows each messenger bulletin only once, using a record file of
 // the bulletin keys already seen.
 #include "common/hook_group.h"
+#include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
-#include "dyld/library_image.h"
-#include "runtime/runtime.h"
 
 #include <atomic>
 #include <optional>
@@ -36,8 +35,8 @@ class Hushmark : public dyld::LibraryInstance {
     const std::string& installedGroup() const;
 
     // The bulletin replacements' shared filter; `original` is the calling replacement's own.
-    void filterBulletin(const Original<void(objc::id, objc::id, objc::NSUInteger)>& original, objc::id self,
-                        objc::SEL cmd, objc::id observer, objc::id bulletin, objc::NSUInteger feed);
+    void filterBulletin(const Original<void(id, id, NSUInteger)>& original, id self, SEL cmd, id observer,
+                        id bulletin, NSUInteger feed);
 
   private:
     void installBulletinGroup();
@@ -54,7 +53,7 @@ class Hushmark : public dyld::LibraryInstance {
 // The key of a bulletin: the last 21 UTF-16 code units of its publisher bulletin identifier
 // (widened by one unit where the cut would split a surrogate pair); nil when the identifier
 // is missing or shorter than 21 units.
-objc::Ref<> bulletinKey(objc::id publisherBulletinID);
+Ref<> bulletinKey(id publisherBulletinID);
 // "BRTFile.txt" in the running process's Documents folder (a device path).
 std::string bulletinRecordPath();
 

@@ -20,9 +20,9 @@ BRTNewSettings::BRTNewSettings() {
 }
 
 void BRTNewSettings::initNewSettingsTweak() {
-    Ref<> center = send<Ref<>>(objc::objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
-    Ref<> queue = send<Ref<>>(objc::objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
-    Ref<> block = objc::block_make([this](id) { installNewSettingsHooks(); });
+    Ref<> center = send<Ref<>>(objc_getClass("NSNotificationCenter"), OBJC_SEL("defaultCenter"));
+    Ref<> queue = send<Ref<>>(objc_getClass("NSOperationQueue"), OBJC_SEL("mainQueue"));
+    Ref<> block = block_make([this](id) { installNewSettingsHooks(); });
     // The centre keeps the registration for the process's life; it is never removed.
     launchObserver_ =
         send<Ref<>>(center, OBJC_SEL("addObserverForName:object:queue:usingBlock:"),

@@ -4,9 +4,8 @@
 // panel of shortcut buttons over its content each time it appears, and the broadcast lists
 // screen shows a "DeleteAll" item while it is editing.
 #include "common/hook_group.h"
+#include "common/suite.h"
 #include "corefoundation/cf_notification_center.h"
-#include "dyld/library_image.h"
-#include "runtime/runtime.h"
 
 #include <optional>
 #include <vector>
@@ -33,13 +32,13 @@ class BRTNewSettings : public dyld::LibraryInstance {
 
     // The lists screen's items: the latest "DeleteAll" item, and the right item the screen had
     // when editing last began with the switch on.
-    objc::Ref<> deleteAllButton;
-    objc::Ref<> savedBarButtonItem;
+    Ref<> deleteAllButton;
+    Ref<> savedBarButtonItem;
 
     // The panel built at the latest appearance of the settings screen, and its buttons.
-    objc::Ref<> settingsPanelView;
-    objc::Ref<> connectionStatusButton;
-    std::vector<objc::Ref<>> panelButtons; // in creation order, "About" first
+    Ref<> settingsPanelView;
+    Ref<> connectionStatusButton;
+    std::vector<Ref<>> panelButtons; // in creation order, "About" first
 
   private:
     // One hook group: its name, the settings screen's class and whether it is 2.11.8's.
@@ -53,20 +52,20 @@ class BRTNewSettings : public dyld::LibraryInstance {
     void loadSwitch();
 
     // Entry 1: the settings screen came into view (after its original has run).
-    void settingsScreenDidAppear(objc::id screen, bool old);
-    void buildPanel(objc::id screen, bool old);
+    void settingsScreenDidAppear(id screen, bool old);
+    void buildPanel(id screen, bool old);
     // `statusLabel`: the later versions' label, read once; 2.11.8 asks the screen at each use.
-    objc::Ref<> makeConnectionStatusButton(objc::id screen, objc::id statusLabel, bool old);
+    Ref<> makeConnectionStatusButton(id screen, id statusLabel, bool old);
 
     // Entries 3 and 4: the lists screen (setEditing:animated: before its original runs).
-    void listsScreenSetEditing(objc::id screen, objc::BOOL editing);
-    void deleteAllPressed(objc::id screen);
+    void listsScreenSetEditing(id screen, BOOL editing);
+    void deleteAllPressed(id screen);
 
     static constexpr Group whatsOld_{"WHATSOLD", "SettingsViewController", true};
     static constexpr Group whatsNew_{"WHATSNEW", "WASettingsViewController", false};
     // The group installed in this process, with its slots.
     std::optional<HookGroup> hooks_;
-    objc::Ref<> launchObserver_;
+    Ref<> launchObserver_;
 };
 
 } // namespace brimolt::settingspanel

@@ -15,7 +15,7 @@ constexpr NSInteger kLaunchButton = 1;
 constexpr double kKillDelaySeconds = 0.5;
 
 Ref<> makeAlert(const char* title, const char* message, id delegate, const char* cancel, const char* other) {
-    Ref<> alert = send<Ref<>>(objc::objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
+    Ref<> alert = send<Ref<>>(objc_getClass("UIAlertView"), OBJC_SEL("alloc"));
     return send<Ref<>>(alert, OBJC_SEL("initWithTitle:message:delegate:cancelButtonTitle:otherButtonTitles:"),
                        ns::str(title), ns::str(message), delegate, ns::str(cancel),
                        other ? ns::str(other) : Ref<>());
@@ -86,7 +86,7 @@ void LaunchPassword::alertViewDidDismiss(id delegate, id alert, NSInteger button
 
 void killHostAfterDelay() {
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [] {
-        send<void>(objc::objc_getClass("NSThread"), OBJC_SEL("sleepForTimeInterval:"), kKillDelaySeconds);
+        send<void>(objc_getClass("NSThread"), OBJC_SEL("sleepForTimeInterval:"), kKillDelaySeconds);
         dispatch_async(dispatch_get_main_queue(), [] { killHost(); });
     });
 }
