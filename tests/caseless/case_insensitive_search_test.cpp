@@ -27,7 +27,7 @@ TEST(CaseInsensitiveSearchTest, AnswersEachCase) {
     }
 }
 
-// The vector search reads sixteen and thirty-two starts at a time and verifies candidates in
+// The vector search reads sixteen, thirty-two and sixty-four starts at a time and verifies candidates in
 // sixteen-byte blocks: a key at every offset from a block's start, in every length around the
 // block size, must be found, and a near miss in any of its bytes must not.
 TEST(CaseInsensitiveSearchTest, FindsAsciiKeysAtEveryOffsetAndLength) {

@@ -1,9 +1,13 @@
 #include "ascii_case_search.h"
 
+#include <cstdint>
 #include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace caseless {
@@ -94,6 +98,59 @@ class SseKey {
     std::string masks_;
 };
 
+#if defined(__x86_64__)
+// Where the processor has AVX2, the bulk of the text goes sixty-four starts per round; what
+// remains goes through the sixteen-byte rounds below. Answers the start a match was found
+// at (npos if none) and leaves `start` at the first start not yet examined; `nonAscii` tells
+// whether a byte above 0x7F was among the starts examined.
+__attribute__((target("avx2"))) std::size_t scanWide(const unsigned char* bytes, std::size_t lastStart,
+                                                     std::size_t keyLength, unsigned char firstByte,
+                                                     unsigned char lastByte, const SseKey& key,
+                                                     std::size_t& start, bool& nonAscii) {
+    const __m256i firstValue = _mm256_set1_epi8(static_cast<char>(firstByte));
+    const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(caseMaskOf(firstByte)));
+    const __m256i lastValue = _mm256_set1_epi8(static_cast<char>(lastByte));
+    const __m256i lastMask = _mm256_set1_epi8(static_cast<char>(caseMaskOf(lastByte)));
+    __m256i seen = _mm256_setzero_si256();
+    std::size_t found = std::string_view::npos;
+    // The loads reach byte start + 63 + keyLength - 1 <= text size - 1.
+    for (; start + 64 <= lastStart + 1; start += 64) {
+        const unsigned char* at = bytes + start;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const __m256i lowLasts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + keyLength - 1));
+        const __m256i highLasts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 31 + keyLength));
+        seen = _mm256_or_si256(seen, _mm256_or_si256(low, high));
+        const __m256i lowCandidates =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(low, firstMask), firstValue),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(lowLasts, lastMask), lastValue));
+        const __m256i highCandidates =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(high, firstMask), firstValue),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(highLasts, lastMask), lastValue));
+        std::uint64_t lanes = static_cast<std::uint32_t>(_mm256_movemask_epi8(lowCandidates)) |
+                              std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highCandidates))}
+                                  << 32;
+        while (lanes != 0) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctzll(lanes));
+            if (key.matchesAt(bytes + candidate)) {
+                found = candidate;
+                break;
+            }
+            lanes &= lanes - 1;
+        }
+        if (found != std::string_view::npos) {
+            start += 64;
+            break;
+        }
+    }
+    nonAscii = _mm256_movemask_epi8(seen) != 0;
+    _mm256_zeroupper();
+    return found;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 } // namespace
 
 AsciiSearchOutcome searchFoldedAscii(std::string_view text, std::string_view foldedKey) {
@@ -140,6 +197,17 @@ AsciiSearchOutcome searchFoldedAscii(std::string_view text, std::string_view fol
     };
 
     std::size_t start = 0;
+#if defined(__x86_64__)
+    if (hasAvx2) {
+        bool nonAscii = false;
+        const std::size_t at =
+            scanWide(bytes, lastStart, keyLength, firstByte, lastByte, key, start, nonAscii);
+        if (nonAscii)
+            seen = _mm_set1_epi8(static_cast<char>(0x80));
+        if (at != std::string_view::npos)
+            return finish(true, start, 0);
+    }
+#endif
     // Thirty-two starts per round: the loads reach byte start + 31 + keyLength - 1 <= text.size() - 1.
     for (; start + 32 <= lastStart + 1; start += 32) {
         const __m128i low = load(start);

@@ -16,8 +16,8 @@ struct AsciiSearchOutcome {
 
 // Looks for `foldedKey` anywhere in `text`, letters compared without regard to case. The key is
 // ASCII, not empty, and already folded (letters in lower case); text bytes outside ASCII match
-// nothing. Uses a sixteen-byte filter on the key's first and last byte where the processor has
-// SSE2 and the byte-by-byte search elsewhere.
+// nothing. Filters starts on the key's first and last byte, sixty-four at a time where the
+// processor has AVX2, sixteen or thirty-two where it has SSE2, byte by byte elsewhere.
 AsciiSearchOutcome searchFoldedAscii(std::string_view text, std::string_view foldedKey);
 
 // The same search one byte at a time, on any processor.
