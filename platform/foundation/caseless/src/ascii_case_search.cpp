@@ -105,8 +105,14 @@ class SseKey {
 // whether a byte above 0x7F was among the starts examined.
 __attribute__((target("avx2"))) std::size_t scanWide(const unsigned char* bytes, std::size_t lastStart,
                                                      std::size_t keyLength, unsigned char firstByte,
-                                                     unsigned char lastByte, const SseKey& key,
-                                                     std::size_t& start, bool& nonAscii) {
+                                                     unsigned char middleByte, unsigned char lastByte,
+                                                     const SseKey& key, std::size_t& start, bool& nonAscii) {
+    // A third byte, the key's middle one, besides its first and last: a text of the characters
+    // the key is made of (a record of hexadecimal keys) passes two bytes at every 256th start or
+    // so, and each candidate costs a comparison of the whole key.
+    const std::size_t middle = keyLength / 2;
+    const __m256i middleValue = _mm256_set1_epi8(static_cast<char>(middleByte));
+    const __m256i middleMask = _mm256_set1_epi8(static_cast<char>(caseMaskOf(middleByte)));
     const __m256i firstValue = _mm256_set1_epi8(static_cast<char>(firstByte));
     const __m256i firstMask = _mm256_set1_epi8(static_cast<char>(caseMaskOf(firstByte)));
     const __m256i lastValue = _mm256_set1_epi8(static_cast<char>(lastByte));
@@ -120,13 +126,17 @@ __attribute__((target("avx2"))) std::size_t scanWide(const unsigned char* bytes,
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
         const __m256i lowLasts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + keyLength - 1));
         const __m256i highLasts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 31 + keyLength));
+        const __m256i lowMiddles = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + middle));
+        const __m256i highMiddles = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 + middle));
         seen = _mm256_or_si256(seen, _mm256_or_si256(low, high));
-        const __m256i lowCandidates =
+        const __m256i lowCandidates = _mm256_and_si256(
             _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(low, firstMask), firstValue),
-                             _mm256_cmpeq_epi8(_mm256_or_si256(lowLasts, lastMask), lastValue));
-        const __m256i highCandidates =
+                             _mm256_cmpeq_epi8(_mm256_or_si256(lowLasts, lastMask), lastValue)),
+            _mm256_cmpeq_epi8(_mm256_or_si256(lowMiddles, middleMask), middleValue));
+        const __m256i highCandidates = _mm256_and_si256(
             _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(high, firstMask), firstValue),
-                             _mm256_cmpeq_epi8(_mm256_or_si256(highLasts, lastMask), lastValue));
+                             _mm256_cmpeq_epi8(_mm256_or_si256(highLasts, lastMask), lastValue)),
+            _mm256_cmpeq_epi8(_mm256_or_si256(highMiddles, middleMask), middleValue));
         std::uint64_t lanes = static_cast<std::uint32_t>(_mm256_movemask_epi8(lowCandidates)) |
                               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highCandidates))}
                                   << 32;
@@ -201,7 +211,8 @@ AsciiSearchOutcome searchFoldedAscii(std::string_view text, std::string_view fol
     if (hasAvx2) {
         bool nonAscii = false;
         const std::size_t at =
-            scanWide(bytes, lastStart, keyLength, firstByte, lastByte, key, start, nonAscii);
+            scanWide(bytes, lastStart, keyLength, firstByte,
+                     static_cast<unsigned char>(foldedKey[keyLength / 2]), lastByte, key, start, nonAscii);
         if (nonAscii)
             seen = _mm_set1_epi8(static_cast<char>(0x80));
         if (at != std::string_view::npos)
